@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cmath>
+
+namespace ze {
+
+struct Vec2 {
+    float x = 0;
+    float y = 0;
+
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+
+    constexpr Vec2 operator+(const Vec2& o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(const Vec2& o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator-() const { return {-x, -y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
+    constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
+
+    float length() const { return std::sqrt(x * x + y * y); }
+    float distance(const Vec2& o) const { return (*this - o).length(); }
+    constexpr float dot(const Vec2& o) const { return x * o.x + y * o.y; }
+    Vec2 normalized() const { float l = length(); return l > 0 ? Vec2(x / l, y / l) : Vec2(); }
+    bool fuzzyEquals(const Vec2& o, float epsilon) const
+    {
+        return std::fabs(x - o.x) <= epsilon && std::fabs(y - o.y) <= epsilon;
+    }
+    static constexpr Vec2 zero() { return {0, 0}; }
+};
+
+constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+
+}  // namespace ze

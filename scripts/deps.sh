@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the game and the tests need; quiet and quick when all are there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ccache git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-mixer-dev
+  libegl-dev libgles-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
+  libfreetype-dev libcairo2-dev libpng-dev rapidjson-dev libcurl4-openssl-dev
+  libvorbis-dev libmp3lame-dev
+  fonts-noto-color-emoji fonts-comfortaa espeak-ng
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "error: missing packages and neither root nor sudo available: ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
