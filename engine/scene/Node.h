@@ -28,6 +28,7 @@ public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
+    Node();  // prefer create(): it runs init() and hands the node to the release pool
     virtual bool init();
     ~Node() override;
 
@@ -181,7 +182,6 @@ public:
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
 
 protected:
-    Node();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
     void markTransformDirty() { m_transformDirty = true; }

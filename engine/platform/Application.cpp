@@ -1,0 +1,108 @@
+#include "engine/platform/Application.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+
+namespace ze {
+
+namespace {
+Application* g_application = nullptr;
+GLContextAttrs g_contextAttrs;
+}
+
+Application::Application()
+{
+    g_application = this;
+}
+
+Application::~Application()
+{
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+Application* Application::getInstance()
+{
+    return g_application;
+}
+
+void Application::setGLContextAttrs(const GLContextAttrs& attrs)
+{
+    g_contextAttrs = attrs;
+}
+
+GLContextAttrs Application::getGLContextAttrs()
+{
+    return g_contextAttrs;
+}
+
+void Application::pumpEvents()
+{
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    if (!view)
+        return;
+    PlatformEvents sink;
+    sink.touch = [view, director](TouchPhase phase, int id, const Vec2& framePoint) {
+        director->getEventDispatcher()->handleTouch(phase, id, view->frameToDesign(framePoint));
+    };
+    sink.key = [director](KeyCode key, bool pressed) { director->getEventDispatcher()->handleKey(key, pressed); };
+    sink.quit = [director] { director->end(); };
+    sink.enterBackground = [this] { applicationDidEnterBackground(); };
+    sink.enterForeground = [this] { applicationWillEnterForeground(); };
+    view->pollEvents(sink);
+}
+
+int Application::run(const RunOptions& options)
+{
+    initGLContextAttrs();
+    if (!applicationDidFinishLaunching()) {
+        log("Application: launch failed");
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    double gameTime = 0;
+    while (!director->isEnded()) {
+        if (options.runForSeconds > 0 && gameTime >= options.runForSeconds - 1e-9)
+            break;
+        pumpEvents();
+        if (director->isEnded())
+            break;
+        double interval = director->getAnimationInterval();
+        float dt;
+        if (options.fixedStep) {
+            dt = static_cast<float>(interval);
+        } else {
+            auto now = clock::now();
+            double elapsed = std::chrono::duration<double>(now - last).count();
+            if (elapsed < interval) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(interval - elapsed));
+                now = clock::now();
+                elapsed = std::chrono::duration<double>(now - last).count();
+            }
+            last = now;
+            // A stall (a debugger, a slow load) must not fling the simulation forward.
+            dt = static_cast<float>(elapsed > 0.25 ? 0.25 : elapsed);
+        }
+        if (options.beforeFrame)
+            options.beforeFrame(gameTime);
+        bool simulated = director->isAnimating();
+        director->mainLoop(dt);
+        if (simulated)
+            gameTime += dt;
+        if (options.afterFrame)
+            options.afterFrame(gameTime);
+    }
+    if (GLView* view = director->getOpenGLView())
+        view->end();
+    return 0;
+}
+
+}  // namespace ze

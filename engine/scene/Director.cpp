@@ -1,0 +1,164 @@
+#include "engine/scene/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace ze {
+
+namespace {
+Director* g_director = nullptr;
+}
+
+Director* Director::getInstance()
+{
+    if (!g_director)
+        g_director = new Director();
+    return g_director;
+}
+
+void Director::destroyInstance()
+{
+    delete g_director;
+    g_director = nullptr;
+}
+
+Director::Director()
+{
+    m_scheduler = new Scheduler();
+    m_scheduler->release();  // the RefPtr holds the only reference
+    m_actionManager = new ActionManager();
+    m_actionManager->release();
+    m_eventDispatcher = new EventDispatcher();
+    m_eventDispatcher->release();
+}
+
+Director::~Director()
+{
+    if (g_director == this)
+        g_director = nullptr;
+    // Scenes go first, so that their nodes unregister from the services below while those live.
+    if (m_runningScene) {
+        if (m_runningScene->isRunning())
+            m_runningScene->onExit();
+        m_runningScene->cleanup();
+    }
+    m_runningScene = nullptr;
+    m_nextScene = nullptr;
+    m_framePool.clear();
+#ifdef ZE_HAS_TEXTURE_CACHE
+    delete m_textureCache;
+#endif
+    delete m_renderer;
+    m_view = nullptr;
+}
+
+void Director::setOpenGLView(GLView* view)
+{
+    if (m_view.get() == view)
+        return;
+    m_view = view;
+    delete m_renderer;
+    m_renderer = view ? new Renderer(view->isOpenGLReady()) : nullptr;
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    if (!scene || m_runningScene)
+        return;
+    m_nextScene = scene;
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    if (!m_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    m_nextScene = scene;
+}
+
+void Director::setNextScene()
+{
+    RefPtr<Scene> next = std::move(m_nextScene);
+    if (m_runningScene) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+    }
+    m_runningScene = next;
+    m_runningScene->onEnter();
+    m_runningScene->onEnterTransitionDidFinish();
+}
+
+Size Director::getWinSize() const
+{
+    return m_view ? m_view->getDesignResolutionSize() : Size(540, 960);
+}
+
+Size Director::getVisibleSize() const
+{
+    return getWinSize();
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    return Vec2();
+}
+
+#if __has_include("engine/render/TextureCache.h")
+#include "engine/render/TextureCache.h"
+TextureCache* Director::getTextureCache()
+{
+    if (!m_textureCache)
+        m_textureCache = new TextureCache();
+    return m_textureCache;
+}
+#define ZE_HAS_TEXTURE_CACHE 1
+#else
+TextureCache* Director::getTextureCache()
+{
+    return nullptr;
+}
+#endif
+
+void Director::mainLoop(float dt)
+{
+    if (m_nextScene)
+        setNextScene();
+#ifdef ZE_HAS_TEXTURE_CACHE
+    if (m_textureCache)
+        m_textureCache->processAsyncResults();
+#endif
+    if (m_animating) {
+        Clock::advance(dt);
+        m_scheduler->update(dt);
+        m_actionManager->update(dt);
+        m_totalTime += dt;
+        ++m_totalFrames;
+        if (m_nextScene)
+            setNextScene();
+        drawScene();
+    }
+    m_framePool.clear();
+}
+
+void Director::drawScene()
+{
+    if (!m_view || !m_renderer || !m_runningScene)
+        return;
+    m_renderer->beginFrame(m_view->getFrameSize(), m_view->getViewportRect(), m_view->getDesignResolutionSize());
+    m_runningScene->visit(m_renderer, AffineTransform::identity());
+    m_renderer->endFrame();
+    if (m_view->isOpenGLReady())
+        m_view->swapBuffers();
+}
+
+}  // namespace ze
