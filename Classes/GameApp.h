@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/platform/Application.h"
+#include "engine/math/Size.h"
+
+// The design resolutions, all 540 wide; the launch picks one by the frame's aspect ratio.
+extern const ze::Size designSize720;
+extern const ze::Size designSize810;
+extern const ze::Size designSize900;
+extern const ze::Size designSize960;
+
+// The application object: settles the surface, the design resolution and the resource
+// folders, runs the first scene, and pauses the frame loop and the music in the background.
+class GameApp : public ze::Application {
+public:
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The design size for a device frame of width × height pixels (either orientation).
+    static ze::Size chooseDesignSize(float width, float height);
+};

@@ -1,0 +1,155 @@
+#include "GameRun.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "GameApp.h"
+#include "InputScript.h"
+#include "LaunchOptions.h"
+#include "TreeDump.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// The folder of the running program: a build keeps its res/ beside the binary.
+std::string programFolder()
+{
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+bool prepare(const LaunchOptions& options)
+{
+    if (!options.logFile.empty() && !ze::Log::setFile(options.logFile)) {
+        std::fprintf(stderr, "zestrel: cannot write the log file %s\n", options.logFile.c_str());
+        return false;
+    }
+    ze::FileUtils* files = ze::FileUtils::getInstance();
+    files->setResourceRoot(options.resRoot.empty() ? programFolder() : options.resRoot);
+    if (!options.dataDir.empty()) {
+        if (!ze::FileUtils::createDirectories(options.dataDir)) {
+            std::fprintf(stderr, "zestrel: cannot use the data folder %s\n", options.dataDir.c_str());
+            return false;
+        }
+        files->setWritablePath(options.dataDir);
+    }
+    if (options.hasSeed) {
+        ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(options.seed)));
+        ze::CRandom::seed(options.seed);
+    }
+    if (options.hasNow)
+        ze::Clock::setSource(std::make_unique<ze::ManualClock>(options.now));
+    return true;
+}
+
+struct Screenshots {
+    std::vector<std::pair<double, std::string>> pending;
+    bool print = false;
+    bool failed = false;
+
+    void takeDue(double gameTime)
+    {
+        ze::GLView* view = ze::Director::getInstance()->getOpenGLView();
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (it->first > gameTime + 1e-9) {
+                ++it;
+                continue;
+            }
+            if (view && view->saveFramebufferPng(it->second)) {
+                if (print)
+                    std::printf("%s\n", it->second.c_str());
+            } else {
+                ze::log("screenshot %s could not be written", it->second.c_str());
+                failed = true;
+            }
+            it = pending.erase(it);
+        }
+    }
+};
+
+int runGame(const LaunchOptions& options)
+{
+    if (!prepare(options))
+        return 2;
+
+    std::unique_ptr<ScriptPlayer> script;
+    if (!options.scriptFile.empty()) {
+        std::string text = ze::FileUtils::getInstance()->getStringFromFile(options.scriptFile);
+        InputScript parsed;
+        std::string error;
+        if (text.empty() && !ze::FileUtils::getInstance()->isFileExist(options.scriptFile)) {
+            std::fprintf(stderr, "zestrel: cannot read the script %s\n", options.scriptFile.c_str());
+            return 2;
+        }
+        if (!InputScript::parse(text, parsed, error)) {
+            std::fprintf(stderr, "zestrel: %s: %s\n", options.scriptFile.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::make_unique<ScriptPlayer>(std::move(parsed));
+    }
+
+    ze::Director* director = ze::Director::getInstance();
+    if (options.headless || options.backend != ze::Backend::Window) {
+        ze::GLView* view = ze::GLView::create(options.backend, "Zestrel", options.frame);
+        if (!view) {
+            std::fprintf(stderr, "zestrel: the %s backend could not start\n",
+                         options.backend == ze::Backend::Offscreen ? "offscreen" : "none");
+            return 1;
+        }
+        director->setOpenGLView(view);
+    }
+
+    Screenshots shots{options.screenshots, options.printScreenshots};
+    GameApp app;
+    ze::Application::RunOptions run;
+    run.fixedStep = options.headless;
+    run.runForSeconds = options.runFor;
+    run.beforeFrame = [&](double gameTime) {
+        if (script)
+            script->deliverUntil(gameTime);
+    };
+    run.afterFrame = [&](double gameTime) { shots.takeDue(gameTime); };
+    int status = app.run(run);
+    // A screenshot asked for at or after the end is taken of the last frame.
+    shots.takeDue(1e300);
+
+    if (!options.dumpTree.empty()) {
+        ze::GLView* view = director->getOpenGLView();
+        ze::Size frame = view ? view->getFrameSize() : options.frame;
+        if (!writeTreeDump(options.dumpTree, director->getRunningScene(), frame, director->getWinSize())) {
+            std::fprintf(stderr, "zestrel: cannot write the tree dump %s\n", options.dumpTree.c_str());
+            status = status ? status : 1;
+        }
+    }
+    ze::Director::destroyInstance();
+    if (status == 0 && shots.failed)
+        status = 1;
+    return status;
+}
+
+}  // namespace
+
+int runZestrel(int argc, char** argv)
+{
+    LaunchOptions options;
+    std::string error;
+    if (!LaunchOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "zestrel: %s\n%s", error.c_str(), LaunchOptions::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(LaunchOptions::usage(), stdout);
+        return 0;
+    }
+    return runGame(options);
+}

@@ -1,0 +1,155 @@
+#include "LaunchOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Clock.h"
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 5.0;
+
+bool parseNumber(const char* text, double& out)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text, &end);
+    return errno == 0 && *end == '\0' && std::isfinite(out);
+}
+
+bool parseFrame(const char* text, ze::Size& out)
+{
+    int w = 0, h = 0;
+    char tail;
+    if (!text || std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+        return false;
+    out = ze::Size(float(w), float(h));
+    return true;
+}
+
+}  // namespace
+
+const char* LaunchOptions::usage()
+{
+    return "Usage: zestrel [OPTIONS]            play\n"
+           "       zestrel board [CASE.json]     run one board operation and print what happened (JSON)\n"
+           "       zestrel profile [--data-dir DIR] [--set KEY=VALUE ...]\n"
+           "                                     print or change the saved profile (JSON)\n"
+           "\n"
+           "Options:\n"
+           "  --headless              run with no display, a fixed step of 1/60 s, as fast as possible\n"
+           "  --backend B             window, offscreen (headless default) or none (no rendering)\n"
+           "  --frame WxH             device frame size in pixels (default 540x960)\n"
+           "  --run-for SECONDS       stop after this much game time (headless default 5)\n"
+           "  --data-dir DIR          folder of the saved profile (default $XDG_DATA_HOME/zestrel)\n"
+           "  --seed N                seed the random generators\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  start the calendar clock there; it advances with game time\n"
+           "  --script FILE           timed input: 'at T tap X Y', 'at T drag X1 Y1 X2 Y2 DUR', 'at T key back'\n"
+           "  --screenshot T=FILE     write a PNG of the frame drawn at game time T (repeatable)\n"
+           "  --print-screenshots     print the path of each screenshot written\n"
+           "  --dump-tree FILE        write the running scene's node tree as JSON at the end\n"
+           "  --log FILE              copy the log to FILE\n"
+           "  --res-root DIR          folder holding res/ (default: the program's folder)\n"
+           "  --help                  this text\n";
+}
+
+bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string& error)
+{
+    bool backendGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--print-screenshots") {
+            out.printScreenshots = true;
+        } else if (arg == "--backend") {
+            if (!value(v))
+                return false;
+            std::string b = v;
+            if (b == "window") out.backend = ze::Backend::Window;
+            else if (b == "offscreen") out.backend = ze::Backend::Offscreen;
+            else if (b == "none") out.backend = ze::Backend::None;
+            else { error = "unknown backend: " + b; return false; }
+            backendGiven = true;
+        } else if (arg == "--frame") {
+            if (!value(v))
+                return false;
+            if (!parseFrame(v, out.frame)) { error = std::string("bad frame size (WxH): ") + v; return false; }
+        } else if (arg == "--run-for") {
+            if (!value(v))
+                return false;
+            if (!parseNumber(v, out.runFor) || out.runFor < 0) { error = std::string("bad --run-for: ") + v; return false; }
+        } else if (arg == "--data-dir") {
+            if (!value(v))
+                return false;
+            out.dataDir = v;
+        } else if (arg == "--seed") {
+            if (!value(v))
+                return false;
+            double seed;
+            if (!parseNumber(v, seed) || seed != std::floor(seed)) { error = std::string("bad --seed: ") + v; return false; }
+            out.hasSeed = true;
+            out.seed = static_cast<long>(seed);
+        } else if (arg == "--now") {
+            if (!value(v))
+                return false;
+            if (!ze::Clock::parseLocal(v, out.now)) { error = std::string("bad --now (YYYY-MM-DDTHH:MM:SS): ") + v; return false; }
+            out.hasNow = true;
+        } else if (arg == "--script") {
+            if (!value(v))
+                return false;
+            out.scriptFile = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v))
+                return false;
+            const char* eq = std::strchr(v, '=');
+            double t;
+            if (!eq || !parseNumber(std::string(v, eq).c_str(), t) || t < 0 || !eq[1]) {
+                error = std::string("bad --screenshot (T=FILE.png): ") + v;
+                return false;
+            }
+            out.screenshots.emplace_back(t, eq + 1);
+        } else if (arg == "--dump-tree") {
+            if (!value(v))
+                return false;
+            out.dumpTree = v;
+        } else if (arg == "--log") {
+            if (!value(v))
+                return false;
+            out.logFile = v;
+        } else if (arg == "--res-root") {
+            if (!value(v))
+                return false;
+            out.resRoot = v;
+        } else {
+            error = "unknown option: " + arg;
+            return false;
+        }
+    }
+    if (out.headless) {
+        if (!backendGiven)
+            out.backend = ze::Backend::Offscreen;
+        else if (out.backend == ze::Backend::Window) {
+            error = "--headless cannot use the window backend";
+            return false;
+        }
+        if (out.runFor == 0)
+            out.runFor = kDefaultHeadlessSeconds;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Size.h"
+#include "engine/platform/GLView.h"
+
+// The command line of a game run (not of the subcommands).
+struct LaunchOptions {
+    bool headless = false;
+    ze::Backend backend = ze::Backend::Window;
+    ze::Size frame{540, 960};
+    double runFor = 0;        // seconds of game time; 0 = until quit (headless default below)
+    std::string dataDir;
+    bool hasSeed = false;
+    long seed = 0;
+    bool hasNow = false;
+    double now = 0;           // seconds since the epoch, from --now
+    std::string scriptFile;
+    std::vector<std::pair<double, std::string>> screenshots;  // game time → PNG path
+    bool printScreenshots = false;
+    std::string dumpTree;
+    std::string logFile;
+    std::string resRoot;
+    bool help = false;
+
+    // False with a message when the arguments are malformed.
+    static bool parse(int argc, char** argv, LaunchOptions& out, std::string& error);
+    static const char* usage();
+};
