@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -63,9 +64,11 @@ bool GameApp::applicationDidFinishLaunching()
 void GameApp::applicationDidEnterBackground()
 {
     ze::Director::getInstance()->stopAnimation();
+    ze::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
 void GameApp::applicationWillEnterForeground()
 {
     ze::Director::getInstance()->startAnimation();
+    ze::AudioEngine::getInstance()->resumeBackgroundMusic();
 }
