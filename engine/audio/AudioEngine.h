@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace ze {
+
+enum class EffectState { Stopped, Playing, Paused };
+
+// The game's sound output: one music channel (one streamed track at a time) and any number of
+// short effects played from memory, each play known by an id.
+//
+//   auto* audio = ze::AudioEngine::getInstance();
+//   audio->playBackgroundMusic("fruit_bg.mp3", true);   // loops until stopped or replaced
+//   int id = audio->playEffect("fruit_last10s.mp3", true);
+//   audio->stopEffect(id);
+//
+// Names go through FileUtils::fullPathForFilename; OGG, MP3 and WAV files are understood.
+// A missing or undecodable file is logged by name (once per name) and plays nothing; an effect
+// then gets the id INVALID_ID. Ids are positive and never reused, so a stale id (or 0, or -1)
+// is safely ignored by every call that takes one.
+//
+// The device opens on first use or with init(). When no audio device can be opened the engine
+// falls back to SDL's "dummy" driver (said once in the log) and everything behaves as with
+// sound, only silently. SDL_AUDIODRIVER picks a driver; tests use "dummy", or "disk" with
+// SDL_DISKAUDIOFILE to capture what was mixed. If not even the fallback opens, every call is a
+// harmless no-op. Main thread only.
+class AudioEngine {
+public:
+    static constexpr int INVALID_ID = -1;
+
+    static AudioEngine* getInstance();
+    // Stops everything, frees every sound and closes the device; the next getInstance() starts
+    // afresh (and reads SDL_AUDIODRIVER again).
+    static void destroyInstance();
+
+    // Opens the device now instead of on first use. False when no output could be opened; an
+    // engine that failed once does not retry until destroyInstance().
+    bool init();
+    bool isReady() const;
+    // The SDL driver in use ("pulseaudio", "alsa", "dummy", "disk", ...); empty when not open.
+    std::string getDriverName() const;
+
+    // ---- music channel ----
+    // Opens the track so that playing it later starts at once. False when it cannot be played.
+    bool preloadBackgroundMusic(const std::string& path);
+    // Starts the track from its beginning, replacing whatever music plays or is paused.
+    void playBackgroundMusic(const std::string& path, bool loop = false);
+    // Halts the music; releaseData also closes the track (otherwise it stays open for a replay).
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();  // only continues a paused track; a stopped one stays stopped
+    // True while a track is audible: started, not paused, not finished.
+    bool isBackgroundMusicPlaying() const;
+    float getBackgroundMusicVolume() const { return m_musicVolume; }
+    void setBackgroundMusicVolume(float volume);  // 0..1, clamped
+
+    // ---- effects ----
+    // Plays the effect once or looping at the effects volume times gain (0..1); pan runs from -1
+    // (left) to 1 (right). The file is decoded into the cache on first use. Returns the play's
+    // id, or INVALID_ID when nothing plays.
+    int playEffect(const std::string& path, bool loop = false, float pan = 0.0f, float gain = 1.0f);
+    void stopEffect(int id);
+    void pauseEffect(int id);
+    void resumeEffect(int id);
+    // Stopped once the play has ended, been stopped, or its sound was unloaded.
+    EffectState getEffectState(int id) const;
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // One volume for all effects: changing it also changes the effects already playing.
+    float getEffectsVolume() const { return m_effectsVolume; }
+    void setEffectsVolume(float volume);  // 0..1, clamped
+
+    // ---- cache ----
+    // Decodes the effect into the cache (keyed by its full path). False when it cannot be played.
+    bool preloadEffect(const std::string& path);
+    // Frees the cached effect; plays of it stop.
+    void unloadEffect(const std::string& path);
+    bool isEffectCached(const std::string& path) const;
+    // Frees every cached effect and every open music track, stopping what plays, and forgets
+    // which names were reported as unplayable.
+    void uncacheAll();
+
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+    ~AudioEngine();
+
+private:
+    AudioEngine();
+    struct Impl;
+    // The open output, opening it on first use; null when there is none.
+    Impl* ready();
+    // The open output without opening it (nothing plays before it opens).
+    Impl* opened() const;
+
+    std::unique_ptr<Impl> m_impl;
+    bool m_initTried = false;
+    float m_musicVolume = 1.0f;
+    float m_effectsVolume = 1.0f;
+};
+
+}  // namespace ze
