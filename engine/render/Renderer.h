@@ -1,11 +1,32 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/math/Rect.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Vertex.h"
 
 namespace ze {
 
+class ShaderProgram;
+class Texture2D;
+class UniformValues;
+
+// How a run of geometry is drawn. Consecutive geometry with equal states (same texture, same
+// program, same blend, equal uniform values) goes out in one draw call; any change flushes.
+struct RenderState {
+    Texture2D* texture = nullptr;     // null: untextured (the colour-only program by default)
+    ShaderProgram* program = nullptr; // null: the built-in program for textured or colour-only
+    BlendFunc blend = BlendFunc::alphaPremultiplied();
+    const UniformValues* uniforms = nullptr;  // per-node values on top of the program's own
+};
+
 // Collects the quads of one frame and draws them in as few draw calls as the texture, shader
 // and blend runs allow. Without GL (the none back-end) it batches the same way and draws nothing.
+//
+// Positions are in design units (origin bottom-left); the projection maps the design area onto
+// the viewport given to beginFrame, so what falls outside it (the show-all borders) stays black.
 class Renderer {
 public:
     explicit Renderer(bool useGL);
@@ -19,8 +40,23 @@ public:
     // Draws what is still batched.
     void endFrame();
 
+    void addQuad(const Quad& quad, const RenderState& state);
+    void addQuads(const Quad* quads, size_t count, const RenderState& state);
+    // Indexed triangles (indices relative to vertices), e.g. a radial progress fan.
+    void addTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                      const RenderState& state);
+    // Draws what is batched now (a scissor change or render-to-texture needs this).
+    void flush();
+
+    // Clips what is drawn next to a design-space rectangle (intersected with any outer clip).
+    void pushScissor(const Rect& designRect);
+    void popScissor();
+
+    bool isUsingGL() const;
+    const Size& getDesignSize() const;
+
     unsigned getDrawCallCount() const;  // draw calls of the last frame
-    unsigned getQuadCount() const;
+    unsigned getQuadCount() const;      // quads of the last frame
 
 private:
     struct Impl;

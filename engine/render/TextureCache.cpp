@@ -1,0 +1,195 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
+
+namespace ze {
+
+struct TextureCache::AsyncLoad {
+    std::string fileName;
+    std::string key;  // empty when the file does not exist
+    std::vector<std::function<void(Texture2D*)>> callbacks;
+    // Written by the worker under m_mutex.
+    bool decoded = false;
+    bool decodeFailed = false;
+    Image image;
+};
+
+namespace {
+Texture2D* makeTexture(const Image& image)
+{
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    return texture;
+}
+}  // namespace
+
+TextureCache::TextureCache() : m_worker([this] { workerLoop(); }) {}
+
+TextureCache::~TextureCache()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    m_worker.join();
+}
+
+std::string TextureCache::keyFor(const std::string& fileName) const
+{
+    return FileUtils::getInstance()->fullPathForFilename(fileName);
+}
+
+Texture2D* TextureCache::addImage(const std::string& fileName)
+{
+    std::string key = keyFor(fileName);
+    if (key.empty()) {
+        ze::log("TextureCache: cannot find picture \"%s\"", fileName.c_str());
+        return nullptr;
+    }
+    if (auto it = m_textures.find(key); it != m_textures.end())
+        return it->second.get();
+    Image image;
+    if (!image.initWithImageFile(key))
+        return nullptr;
+    Texture2D* texture = makeTexture(image);
+    if (!texture)
+        return nullptr;
+    m_textures[key] = texture;
+    texture->release();  // the cache holds the only reference
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key)
+{
+    Texture2D* texture = makeTexture(image);
+    if (!texture) {
+        ze::log("TextureCache: cannot make a texture for \"%s\"", key.c_str());
+        return nullptr;
+    }
+    m_textures[key] = texture;
+    texture->release();
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& fileName, std::function<void(Texture2D*)> callback)
+{
+    std::string key = keyFor(fileName);
+    if (!key.empty()) {
+        for (auto& request : m_requests) {
+            if (request->key == key) {
+                request->callbacks.push_back(std::move(callback));
+                return;
+            }
+        }
+    }
+    auto request = std::make_shared<AsyncLoad>();
+    request->fileName = fileName;
+    request->key = key;
+    request->callbacks.push_back(std::move(callback));
+    m_requests.push_back(request);
+    if (key.empty() || m_textures.count(key))
+        return;  // answered by processAsyncResults without decoding
+    {
+        std::lock_guard lock(m_mutex);
+        m_toDecode.push_back(request);
+    }
+    m_wake.notify_one();
+}
+
+void TextureCache::workerLoop()
+{
+    for (;;) {
+        std::shared_ptr<AsyncLoad> request;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_quit || !m_toDecode.empty(); });
+            if (m_quit)
+                return;
+            request = std::move(m_toDecode.front());
+            m_toDecode.pop_front();
+        }
+        Image image;
+        bool ok = image.initWithImageFile(request->key);
+        if (ok)
+            image.premultiplyAlpha();
+        std::lock_guard lock(m_mutex);
+        request->image = std::move(image);
+        request->decodeFailed = !ok;
+        request->decoded = true;
+    }
+}
+
+void TextureCache::processAsyncResults()
+{
+    // Answers in the order asked; a request made by a callback waits for the next call.
+    for (size_t budget = m_requests.size(); budget > 0 && !m_requests.empty(); --budget) {
+        std::shared_ptr<AsyncLoad> request = m_requests.front();
+        Texture2D* texture = nullptr;
+        if (request->key.empty()) {
+            ze::log("TextureCache: cannot find picture \"%s\"", request->fileName.c_str());
+        } else if (auto it = m_textures.find(request->key); it != m_textures.end()) {
+            texture = it->second.get();
+        } else {
+            std::lock_guard lock(m_mutex);
+            if (!request->decoded)
+                break;
+            if (!request->decodeFailed && (texture = makeTexture(request->image))) {
+                m_textures[request->key] = texture;
+                texture->release();
+            }
+            request->image = Image();
+        }
+        m_requests.pop_front();
+        RefPtr<Texture2D> keep(texture);  // a callback may empty the cache
+        for (auto& callback : request->callbacks)
+            if (callback)
+                callback(texture);
+    }
+}
+
+size_t TextureCache::getPendingAsyncCount() const
+{
+    return m_requests.size();
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const
+{
+    if (auto it = m_textures.find(key); it != m_textures.end())
+        return it->second.get();
+    std::string path = keyFor(key);
+    if (auto it = m_textures.find(path); !path.empty() && it != m_textures.end())
+        return it->second.get();
+    return nullptr;
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    std::erase_if(m_textures, [&](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& key)
+{
+    if (m_textures.erase(key) == 0) {
+        std::string path = keyFor(key);
+        if (!path.empty())
+            m_textures.erase(path);
+    }
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
+void TextureCache::removeAllTextures()
+{
+    m_textures.clear();
+}
+
+}  // namespace ze

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace ze {
+
+class Image;
+
+// Textures by key. A file name is resolved through FileUtils and keyed by its full path, so
+// "a.png" and the same file reached by another search path share one texture.
+// Asynchronous loads decode on one worker thread; the upload and the callbacks happen on the
+// main thread in processAsyncResults(), which the director calls once per frame.
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of a picture file; null (with one log line naming the file) when it is
+    // missing or cannot be decoded.
+    Texture2D* addImage(const std::string& fileName);
+    // A texture made from a picture in memory, kept under key (replacing an older one).
+    Texture2D* addImage(const Image& image, const std::string& key);
+    // Decodes on the worker thread; callback gets the texture (null when the load failed) from
+    // processAsyncResults(). Asking again for a file in flight or already loaded gives the
+    // same texture; every callback of every request fires, in the order asked.
+    void addImageAsync(const std::string& fileName, std::function<void(Texture2D*)> callback);
+    void processAsyncResults();
+    // Requests not yet answered by processAsyncResults().
+    size_t getPendingAsyncCount() const;
+
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops the textures nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return m_textures.size(); }
+
+private:
+    struct AsyncLoad;
+    std::string keyFor(const std::string& fileName) const;
+    void workerLoop();
+
+    std::map<std::string, RefPtr<Texture2D>> m_textures;
+
+    // Main-thread queue of requests in arrival order; workers only fill in their images.
+    std::deque<std::shared_ptr<AsyncLoad>> m_requests;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<AsyncLoad>> m_toDecode;
+    bool m_quit = false;
+    std::thread m_worker;
+};
+
+}  // namespace ze
