@@ -7,6 +7,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/TextureCache.h"
 
 namespace ze {
 
@@ -50,9 +51,7 @@ Director::~Director()
     m_runningScene = nullptr;
     m_nextScene = nullptr;
     m_framePool.clear();
-#ifdef ZE_HAS_TEXTURE_CACHE
     delete m_textureCache;
-#endif
     delete m_renderer;
     m_view = nullptr;
 }
@@ -113,30 +112,19 @@ Vec2 Director::getVisibleOrigin() const
     return Vec2();
 }
 
-#if __has_include("engine/render/TextureCache.h")
-#include "engine/render/TextureCache.h"
 TextureCache* Director::getTextureCache()
 {
     if (!m_textureCache)
         m_textureCache = new TextureCache();
     return m_textureCache;
 }
-#define ZE_HAS_TEXTURE_CACHE 1
-#else
-TextureCache* Director::getTextureCache()
-{
-    return nullptr;
-}
-#endif
 
 void Director::mainLoop(float dt)
 {
     if (m_nextScene)
         setNextScene();
-#ifdef ZE_HAS_TEXTURE_CACHE
     if (m_textureCache)
         m_textureCache->processAsyncResults();
-#endif
     if (m_animating) {
         Clock::advance(dt);
         m_scheduler->update(dt);
