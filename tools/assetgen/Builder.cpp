@@ -1,0 +1,87 @@
+#include "Builder.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "FontFaces.h"
+#include "PictureBuilder.h"
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+Builder::Builder(const RecipeBook& book, std::string outDir)
+    : m_book(book), m_outDir(std::move(outDir)), m_palette(book.palette()) {
+    collect();
+}
+
+uint64_t Builder::baseHash() const {
+    // The generator's own code and the fonts it draws with are inputs of every output.
+    uint64_t h = BuildCache::hashFile("/proc/self/exe", BuildCache::hash("assetgen"));
+    h = BuildCache::hash(m_book.paletteText(), h);
+    for (const char* font : {FontFaces::textPath(), FontFaces::emojiPath()}) {
+        std::error_code ec;
+        auto size = fs::file_size(font, ec);
+        h = BuildCache::hash(std::string(font) + ":" + std::to_string(ec ? 0 : size), h);
+    }
+    return h;
+}
+
+void Builder::collect() {
+    uint64_t base = baseHash();
+    std::map<std::string, std::vector<const Recipe*>> sheets;
+    std::vector<std::string> sheetOrder;
+    for (const Recipe& r : m_book.entries()) {
+        const std::string& op = r.head.op;
+        std::string name = r.head.str(0);
+        if (op == "sheet") {
+            if (!sheets.count(name)) sheetOrder.push_back(name);
+            sheets[name];
+        } else if (op == "pic" && !r.sheet.empty()) {
+            sheets[r.sheet].push_back(&r);
+        } else if (op == "pic") {
+            m_jobs.push_back({name, BuildCache::hash(r.text, base),
+                              [this, &r] { return PictureBuilder::writePicture(r, m_palette, m_outDir); }});
+        } else {
+            std::fprintf(stderr, "assetgen: %s: unknown entry '%s', skipped\n", r.head.where.c_str(), op.c_str());
+        }
+    }
+    for (const std::string& name : sheetOrder) {
+        uint64_t h = BuildCache::hash("sheet:" + name, base);
+        for (const Recipe* r : sheets[name]) h = BuildCache::hash(r->text, h);
+        m_jobs.push_back({name, h, [this, name, frames = sheets[name]] {
+                              return PictureBuilder::writeSheet(name, frames, m_palette, m_outDir);
+                          }});
+    }
+}
+
+bool Builder::build(int threads, bool force) {
+    BuildCache cache(m_outDir);
+    std::vector<const Job*> todo;
+    for (const Job& j : m_jobs)
+        if (force || !cache.upToDate(j.output, j.hash)) todo.push_back(&j);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < todo.size();) {
+            const Job& j = *todo[i];
+            if (j.run()) cache.record(j.output, j.hash);
+            else ok = false;
+        }
+    };
+    std::vector<std::thread> pool;
+    int n = std::max(1, std::min<int>(threads, int(todo.size())));
+    for (int t = 1; t < n; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+    if (!todo.empty()) {
+        std::printf("assetgen: made %zu of %zu outputs in %s\n", todo.size(), m_jobs.size(), m_outDir.c_str());
+        if (!cache.save()) std::fprintf(stderr, "assetgen: cannot save the build stamps in %s\n", m_outDir.c_str());
+    }
+    return ok;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BuildCache.h"
+#include "Palette.h"
+#include "Recipe.h"
+
+namespace assetgen {
+
+// Turns the recipe book into build jobs (one per output file group), skips the unchanged ones
+// and runs the rest on a pool of threads.
+class Builder {
+public:
+    Builder(const RecipeBook& book, std::string outDir);
+
+    // Returns false when any job failed (the others are still made).
+    bool build(int threads, bool force);
+
+    struct Job {
+        std::string output;  // the file the stamp is kept for
+        uint64_t hash = 0;
+        std::function<bool()> run;
+    };
+    const std::vector<Job>& jobs() const { return m_jobs; }
+    const Palette& palette() const { return m_palette; }
+
+private:
+    void collect();
+    uint64_t baseHash() const;
+
+    const RecipeBook& m_book;
+    std::string m_outDir;
+    Palette m_palette;
+    std::vector<Job> m_jobs;
+};
+
+}  // namespace assetgen
