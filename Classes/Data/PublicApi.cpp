@@ -1,0 +1,58 @@
+#include "Data/PublicApi.h"
+
+#include "Data/AllUserData.h"
+#include "GameGlobals.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+
+PublicApi* PublicApi::m_pInstance = nullptr;
+
+PublicApi* PublicApi::GetInstance()
+{
+    if (!m_pInstance) {
+        m_pInstance = new PublicApi();
+        m_pInstance->setUp();
+    }
+    return m_pInstance;
+}
+
+void PublicApi::setUp()
+{
+    m_userData = new AllUserData();
+    for (auto& price : __price_b_gold)
+        price = 25;
+}
+
+ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
+{
+    switch (kind) {
+    case LAYER_MALL:
+    case LAYER_WHEEL:
+    case LAYER_SETUP:
+    case LAYER_OVERGATEMODE:
+    case LAYER_PAUSE:
+    case LAYER_DAILYAWARD:
+    case LAYER_BACKPACK:
+    case LAYER_FIRSTLOGIN:
+    case LAYER_GATES:
+    case LAYER_ADDTIME:
+    case LAYER_GATEGOAL:
+    case LAYER_EXIT:
+    case LAYER_BUY:
+    case LAYER_LOTTERYDRAW:
+    case LAYER_GIFT:
+        ze::log("PublicApi: the dialog of kind %d is not available in this build", static_cast<int>(kind));
+        return nullptr;
+    }
+    ze::log("PublicApi: no dialog of kind %d", static_cast<int>(kind));
+    return nullptr;
+}
+
+std::tm PublicApi::GetCurTime() const
+{
+    std::tm now = ze::Clock::localTime();
+    now.tm_year += 1900;
+    now.tm_mon += 1;
+    return now;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <ctime>
+
+class AllUserData;
+namespace ze {
+class Layer;
+}
+
+// The dialog kinds PublicApi::createLayer builds.
+enum LayerNode {
+    LAYER_MALL = 0,
+    LAYER_WHEEL = 1,
+    LAYER_SETUP = 2,
+    LAYER_OVERGATEMODE = 3,
+    LAYER_PAUSE = 4,
+    LAYER_DAILYAWARD = 5,
+    LAYER_BACKPACK = 6,
+    LAYER_FIRSTLOGIN = 7,
+    LAYER_GATES = 8,
+    LAYER_ADDTIME = 9,
+    LAYER_GATEGOAL = 10,
+    LAYER_EXIT = 11,
+    LAYER_BUY = 12,
+    LAYER_LOTTERYDRAW = 13,
+    LAYER_GIFT = 14,
+};
+
+// The game's service object: owns the player profile for the whole process, builds dialog layers
+// by kind and reads the local calendar clock.
+class PublicApi {
+public:
+    static PublicApi* GetInstance();
+    static PublicApi* m_pInstance;
+
+    AllUserData* getUserData() const { return m_userData; }
+
+    // A new dialog of kind (not added anywhere; autoreleased), or null for an unknown kind or
+    // a dialog that could not be set up.
+    ze::Layer* createLayer(LayerNode kind, int arg);
+
+    // The local date and time now, with the year absolute (e.g. 2015) and the month 1..12.
+    std::tm GetCurTime() const;
+
+private:
+    PublicApi() = default;
+    void setUp();
+
+    AllUserData* m_userData = nullptr;
+};

@@ -1,0 +1,288 @@
+#include "engine/net/HttpClient.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cstdlib>
+#include <curl/curl.h>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/UserDefault.h"
+
+namespace ze {
+
+namespace {
+
+HttpClient* g_client = nullptr;
+
+struct Transfer {
+    std::string body;
+    size_t maxBody = 0;
+    bool overflow = false;
+    const bool* stopping = nullptr;
+    std::mutex* mutex = nullptr;
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    if (transfer->body.size() + bytes > transfer->maxBody) {
+        transfer->overflow = true;
+        return 0;  // aborts the transfer
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    std::lock_guard<std::mutex> lock(*transfer->mutex);
+    return *transfer->stopping ? 1 : 0;
+}
+
+std::string tooLarge(size_t cap)
+{
+    return "the response body is larger than " + std::to_string(cap) + " bytes";
+}
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance()
+{
+    if (!g_client)
+        g_client = new HttpClient();
+    return g_client;
+}
+
+void HttpClient::destroyInstance()
+{
+    delete g_client;
+    g_client = nullptr;
+}
+
+HttpClient::HttpClient()
+{
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady)
+        log("HttpClient: libcurl could not be initialised; every request will fail");
+    m_worker = std::thread([this] { run(); });
+}
+
+HttpClient::~HttpClient()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        std::move(m_queue.begin(), m_queue.end(), std::back_inserter(m_dropped));
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    m_worker.join();
+    for (Job& job : m_dropped) {
+        if (job.scheduler)
+            job.scheduler->release();
+    }
+}
+
+void HttpClient::setBaseUrl(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_baseUrl = url;
+    m_hasBaseUrl = true;
+}
+
+std::string HttpClient::getBaseUrl() const
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_hasBaseUrl)
+            return m_baseUrl;
+    }
+    const char* fromEnvironment = std::getenv(kBaseUrlEnv);
+    if (fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    return UserDefault::getInstance()->getStringForKey(kBaseUrlKey);
+}
+
+void HttpClient::setTimeouts(long connectMilliseconds, long totalMilliseconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_connectMs = connectMilliseconds > 0 ? connectMilliseconds : 1;
+    m_totalMs = totalMilliseconds > 0 ? totalMilliseconds : 1;
+}
+
+void HttpClient::setMaxBodySize(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_maxBody = bytes;
+}
+
+void HttpClient::setDispatcher(Dispatcher dispatcher)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dispatcher = std::move(dispatcher);
+}
+
+std::string HttpClient::urlEncode(const std::string& text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                          c == '_' || c == '~';
+        if (unreserved) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+std::string HttpClient::buildUrl(const std::string& base, const std::string& path,
+                                 const std::vector<std::pair<std::string, std::string>>& query)
+{
+    std::string url = base;
+    if (!path.empty()) {
+        bool baseSlash = !url.empty() && url.back() == '/';
+        bool pathSlash = path.front() == '/';
+        if (baseSlash && pathSlash)
+            url.pop_back();
+        else if (!baseSlash && !pathSlash)
+            url.push_back('/');
+        url += path;
+    }
+    char separator = url.find('?') == std::string::npos ? '?' : '&';
+    for (const auto& [key, value] : query) {
+        url.push_back(separator);
+        url += urlEncode(key) + "=" + urlEncode(value);
+        separator = '&';
+    }
+    return url;
+}
+
+void HttpClient::send(HttpRequest request)
+{
+    Job job;
+    job.url = buildUrl(request.url.empty() ? getBaseUrl() : request.url, request.url.empty() ? request.path : std::string(),
+                       request.query);
+    job.request = std::move(request);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        job.connectMs = m_connectMs;
+        job.totalMs = m_totalMs;
+        job.maxBody = m_maxBody;
+        job.dispatcher = m_dispatcher;
+    }
+    if (!job.dispatcher) {
+        job.scheduler = Director::getInstance()->getScheduler();
+        job.scheduler->retain();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void HttpClient::run()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        HttpResponse response = perform(job);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping) {
+                m_dropped.push_back(std::move(job));
+                return;
+            }
+        }
+        deliver(std::move(job), std::move(response));
+    }
+}
+
+HttpResponse HttpClient::perform(const Job& job)
+{
+    HttpResponse response;
+    response.url = job.url;
+    bool hasAddress = job.url.rfind("http://", 0) == 0 || job.url.rfind("https://", 0) == 0;
+    if (!hasAddress) {
+        response.error = job.url.empty() || job.url.front() == '/' || job.url.front() == '?' ? "no endpoint address is configured"
+                                                                                               : "only http and https addresses are allowed";
+        return response;
+    }
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = "libcurl could not start a transfer";
+        return response;
+    }
+    Transfer transfer;
+    transfer.maxBody = job.maxBody;
+    transfer.stopping = &m_stopping;
+    transfer.mutex = &m_mutex;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.totalMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Zestrel");
+
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.responseCode);
+    curl_easy_cleanup(curl);
+
+    if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = tooLarge(job.maxBody);
+    } else if (code != CURLE_OK) {
+        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        if (code == CURLE_OPERATION_TIMEDOUT)
+            response.error = "timed out: " + response.error;
+    } else {
+        response.body = std::move(transfer.body);
+        response.succeeded = response.responseCode >= 200 && response.responseCode < 300;
+        if (!response.succeeded)
+            response.error = "HTTP status " + std::to_string(response.responseCode);
+    }
+    if (!response.succeeded)
+        log("HttpClient: GET %s failed: %s", job.url.c_str(), response.error.c_str());
+    return response;
+}
+
+void HttpClient::deliver(Job job, HttpResponse response)
+{
+    Scheduler* scheduler = job.scheduler;
+    auto completion = [callback = std::move(job.request.callback), response = std::move(response), scheduler]() {
+        if (callback)
+            callback(response);
+        if (scheduler)
+            scheduler->release();
+    };
+    if (job.dispatcher)
+        job.dispatcher(std::move(completion));
+    else if (scheduler)
+        scheduler->performFunctionInMainThread(std::move(completion));
+}
+
+}  // namespace ze

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace ze {
+
+// The outcome of one request. succeeded means the exchange completed with a 2xx status; a
+// transport failure leaves responseCode 0, an HTTP error status keeps its code and body.
+struct HttpResponse {
+    bool succeeded = false;
+    long responseCode = 0;
+    std::string body;
+    std::string error;  // empty when succeeded
+    std::string url;    // the address asked for
+};
+
+}  // namespace ze

@@ -1,0 +1,140 @@
+#include "engine/storage/StoreCodec.h"
+
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+
+#include "rapidjson/document.h"
+#include "rapidjson/error/en.h"
+#include "rapidjson/stringbuffer.h"
+#include "rapidjson/writer.h"
+
+namespace ze {
+
+namespace {
+
+constexpr const char* kMagic = "zestrel-store";
+constexpr int kVersion = 1;
+
+std::array<uint32_t, 256> makeCrcTable()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+bool readValue(const rapidjson::Value& json, StoreValue& out)
+{
+    if (json.IsBool())
+        out = json.GetBool();
+    else if (json.IsInt())
+        out = json.GetInt();
+    else if (json.IsNumber())
+        out = json.GetDouble();
+    else if (json.IsString())
+        out = std::string(json.GetString(), json.GetStringLength());
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+uint32_t StoreCodec::crc32(const std::string& data)
+{
+    static const std::array<uint32_t, 256> table = makeCrcTable();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char byte : data)
+        c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string StoreCodec::encode(const StoreValues& values)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& [key, value] : values) {
+        writer.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
+        std::visit(
+            [&writer](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    writer.Bool(v);
+                else if constexpr (std::is_same_v<T, int>)
+                    writer.Int(v);
+                else if constexpr (std::is_same_v<T, double>)
+                    writer.Double(v);
+                else
+                    writer.String(v.c_str(), static_cast<rapidjson::SizeType>(v.size()));
+            },
+            value);
+    }
+    writer.EndObject();
+    std::string body(buffer.GetString(), buffer.GetSize());
+    body.push_back('\n');
+    char header[96];
+    std::snprintf(header, sizeof header, "%s %d %zu %08" PRIx32 "\n", kMagic, kVersion, body.size(), crc32(body));
+    return header + body;
+}
+
+bool StoreCodec::decode(const std::string& text, StoreValues& out, std::string& reason)
+{
+    size_t newline = text.find('\n');
+    if (text.empty()) {
+        reason = "the file is empty";
+        return false;
+    }
+    if (newline == std::string::npos || newline > 80) {
+        reason = "no store header";
+        return false;
+    }
+    std::string header = text.substr(0, newline);
+    char magic[32] = {};
+    int version = 0;
+    unsigned long long length = 0;
+    unsigned int crc = 0;
+    char tail = 0;
+    if (std::sscanf(header.c_str(), "%31s %d %llu %x%c", magic, &version, &length, &crc, &tail) != 4 ||
+        std::string(magic) != kMagic) {
+        reason = "no store header";
+        return false;
+    }
+    if (version != kVersion) {
+        reason = "unknown store version " + std::to_string(version);
+        return false;
+    }
+    std::string body = text.substr(newline + 1);
+    if (body.size() != length) {
+        reason = "the file holds " + std::to_string(body.size()) + " of " + std::to_string(length) + " bytes (truncated or extended)";
+        return false;
+    }
+    if (crc32(body) != crc) {
+        reason = "the checksum does not match";
+        return false;
+    }
+    rapidjson::Document document;
+    document.Parse(body.c_str(), body.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        reason = document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError()) : "the root is not an object";
+        return false;
+    }
+    StoreValues values;
+    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
+        StoreValue value;
+        if (!readValue(it->value, value)) {
+            reason = std::string("the value of \"") + it->name.GetString() + "\" has no store type";
+            return false;
+        }
+        values[std::string(it->name.GetString(), it->name.GetStringLength())] = std::move(value);
+    }
+    out = std::move(values);
+    return true;
+}
+
+}  // namespace ze
