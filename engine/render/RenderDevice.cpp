@@ -8,6 +8,7 @@ namespace {
 bool g_available = false;
 uint32_t g_generation = 0;
 uint32_t g_screenFramebuffer = 0;
+bool g_desktop = false;
 }  // namespace
 
 bool isAvailable()
@@ -27,6 +28,16 @@ void setAvailable(bool available)
 uint32_t getGeneration()
 {
     return g_generation;
+}
+
+void setDesktopGL(bool desktop)
+{
+    g_desktop = desktop;
+}
+
+bool isDesktopGL()
+{
+    return g_desktop;
 }
 
 void setScreenFramebuffer(uint32_t framebuffer)

@@ -14,6 +14,10 @@ bool isAvailable();
 void setAvailable(bool available);
 uint32_t getGeneration();
 
+// A desktop GL 2.1 context stands in for GL ES 2.0 (shaders then compile as "#version 100").
+void setDesktopGL(bool desktop);
+bool isDesktopGL();
+
 // The framebuffer that counts as "the screen" (0, or the offscreen back-end's framebuffer
 // object). Anything that renders to a texture binds this again when it is done.
 void setScreenFramebuffer(uint32_t framebuffer);

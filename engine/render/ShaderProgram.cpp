@@ -21,7 +21,10 @@ std::string withPrecision(const std::string& source)
 GLuint compile(GLenum type, const std::string& source)
 {
     GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
+    std::string versioned = RenderDevice::isDesktopGL() && source.find("#version") == std::string::npos
+                                ? "#version 100\n" + source
+                                : source;
+    const char* text = versioned.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;

@@ -18,4 +18,10 @@ struct Quad {
     V2F_C4B_T2F bl, br, tl, tr;
 };
 
+// A tint at an opacity as premultiplied-alpha blending expects it.
+constexpr Color4B premultipliedColor(const Color3B& c, uint8_t opacity)
+{
+    return Color4B(uint8_t(c.r * opacity / 255), uint8_t(c.g * opacity / 255), uint8_t(c.b * opacity / 255), opacity);
+}
+
 }  // namespace ze
