@@ -127,6 +127,8 @@ struct AudioEngine::Impl {
         if (auto it = tracks.find(path); it != tracks.end())
             return it->second;
         Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music)  // the decoder was picked by extension; a mislabelled file is known by its content
+            music = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_NONE, SDL_TRUE);
         if (!music) {
             reportUndecodable(name);
             return nullptr;
