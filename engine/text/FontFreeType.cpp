@@ -47,7 +47,7 @@ std::set<std::string> g_reportedFonts;
 
 std::shared_ptr<FontFreeType> FontFreeType::create(const std::string& fontFile, float size)
 {
-    if (!(size > 0) || size > 1024) {
+    if (!(size > 0) || size > MAX_SIZE) {
         log("Font '%s': size %g is out of range", fontFile.c_str(), size);
         return nullptr;
     }
@@ -82,6 +82,10 @@ std::shared_ptr<FontFreeType> FontFreeType::create(const std::string& fontFile, 
 
 std::shared_ptr<FontFreeType> FontFreeType::getFont(const std::string& fontFile, float size)
 {
+    if (!(size > 0) || size > MAX_SIZE) {
+        log("Font '%s': size %g is out of range", fontFile.c_str(), size);
+        return nullptr;
+    }
     std::string candidates[] = {fontFile, DEFAULT_FONT, FALLBACK_FONT};
     for (const std::string& candidate : candidates) {
         if (candidate.empty()) continue;

@@ -16,6 +16,7 @@ class FontFreeType : public LayoutFont {
 public:
     static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
     static constexpr const char* FALLBACK_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr float MAX_SIZE = 512;
 
     struct Glyph {
         GlyphMetrics metrics;

@@ -53,21 +53,40 @@ uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 }  // namespace
 
+TextImageSize textImageSize(const TextLayout& layout, const TextStyle& style)
+{
+    TextImageSize size;
+    const int width = static_cast<int>(std::ceil(layout.size.width));
+    const int height = static_cast<int>(std::ceil(layout.size.height));
+    if (width <= 0 || height <= 0) return size;
+    const int shadow = style.shadow ? static_cast<int>(std::max(std::lround(std::fabs(style.shadowOffset.x)),
+                                                                std::lround(std::fabs(style.shadowOffset.y))))
+                                    : 0;
+    size.margin = std::max(0, style.outlineSize) + shadow;
+    size.width = width + 2 * size.margin;
+    size.height = height + 2 * size.margin;
+    return size;
+}
+
 TextImage rasterizeText(const std::u32string& text, const FontFreeType& font, const TextStyle& style,
                         const TextLayoutOptions& options)
 {
+    return rasterizeLayout(layoutText(text, font, options), font, style);
+}
+
+TextImage rasterizeLayout(const TextLayout& layout, const FontFreeType& font, const TextStyle& style)
+{
     TextImage image;
-    TextLayout layout = layoutText(text, font, options);
     image.missing = layout.missing;
+    const TextImageSize size = textImageSize(layout, style);
+    if (size.width == 0) return image;
+    image.width = size.width;
+    image.height = size.height;
+    image.margin = size.margin;
+    const int textHeight = size.height - 2 * size.margin;
     const int outline = std::max(0, style.outlineSize);
     const int shadowX = style.shadow ? static_cast<int>(std::lround(style.shadowOffset.x)) : 0;
     const int shadowY = style.shadow ? static_cast<int>(std::lround(style.shadowOffset.y)) : 0;
-    image.margin = outline + std::max(std::abs(shadowX), std::abs(shadowY));
-    const int textWidth = static_cast<int>(std::ceil(layout.size.width));
-    const int textHeight = static_cast<int>(std::ceil(layout.size.height));
-    if (textWidth <= 0 || textHeight <= 0) return image;
-    image.width = textWidth + 2 * image.margin;
-    image.height = textHeight + 2 * image.margin;
 
     Plane ink(image.width, image.height);
     for (const PlacedGlyph& placed : layout.glyphs) {

@@ -28,9 +28,18 @@ struct TextImage {
     std::u32string missing;     // characters the font lacks
 };
 
+// The picture size rasterizeText gives for a layout in a style: the layout's size rounded up,
+// plus the outline and shadow margin on every side; 0 × 0 for an empty layout.
+struct TextImageSize {
+    int width = 0, height = 0, margin = 0;
+};
+TextImageSize textImageSize(const TextLayout& layout, const TextStyle& style);
+
 // Renders text in one picture: the layout of the text in font, its outline and shadow below it.
 // The picture is the layout's size plus the margin on every side; empty text gives 0 × 0.
 TextImage rasterizeText(const std::u32string& text, const FontFreeType& font, const TextStyle& style,
                         const TextLayoutOptions& options = {});
+// The same for a layout already made with font.
+TextImage rasterizeLayout(const TextLayout& layout, const FontFreeType& font, const TextStyle& style);
 
 }  // namespace ze
