@@ -80,7 +80,7 @@ TEST_F(LabelTest, BitmapFontLabelLaysOutGlyphQuadsPerPage)
     EXPECT_EQ(label->getDisplayText(), std::optional<std::string>("12\n1"));
     EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(label->getContentSize(), Size(21, 48));  // 10 - 1 + 12 wide, two lines of 24
-    EXPECT_EQ(label->getStringNumLines(), 3) << "each word wider than half the line";
+    EXPECT_EQ(label->getStringNumLines(), 2);
 
     const GlyphBatch& batch = label->getGlyphBatch();
     ASSERT_EQ(batch.getRunCount(), 2u) << "one batch per page";
