@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "FontBuilder.h"
 #include "FontFaces.h"
 #include "PictureBuilder.h"
 
@@ -45,6 +46,9 @@ void Builder::collect() {
         } else if (op == "pic") {
             m_jobs.push_back({name, BuildCache::hash(r.text, base),
                               [this, &r] { return PictureBuilder::writePicture(r, m_palette, m_outDir); }});
+        } else if (op == "font") {
+            m_jobs.push_back({name, BuildCache::hash(r.text, base),
+                              [this, &r] { return FontBuilder::write(r, m_palette, m_outDir); }});
         } else {
             std::fprintf(stderr, "assetgen: %s: unknown entry '%s', skipped\n", r.head.where.c_str(), op.c_str());
         }

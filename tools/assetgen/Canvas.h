@@ -61,10 +61,10 @@ public:
     // Draws an emoji glyph fitted into a size × size box centred on (cx, cy).
     void emoji(double cx, double cy, double size, const std::string& glyph, const EmojiStyle& style);
     void glow(double cx, double cy, double r, const std::string& colorSpec);
-
-private:
+    // One line of text with its baseline at y, aligned on x by style.align.
     void textLine(double x, double baseline, double size, const std::string& line, const TextStyle& style);
 
+private:
     int m_width, m_height;
     const Palette& m_palette;
     std::string m_where;

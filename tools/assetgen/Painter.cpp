@@ -38,7 +38,7 @@ void Painter::run(Canvas& c, const std::vector<Command>& commands) {
             cairo_translate(cr, cx, cy);
             cairo_rotate(cr, deg(cmd.opt("rot", 0)));
             double s = cmd.opt("scale", 1);
-            cairo_scale(cr, s * (cmd.opt("flip", 0) ? -1 : 1), s);
+            cairo_scale(cr, s * cmd.opt("sx", 1) * (cmd.opt("flip", 0) ? -1 : 1), s * cmd.opt("sy", 1));
             cairo_translate(cr, -cx, -cy);
             cairo_push_group(cr);
             alphas.push_back(cmd.opt("alpha", 1));

@@ -36,6 +36,7 @@ bool PngFile::write(const std::string& path, int width, int height, const std::v
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool ok = std::fclose(f) == 0;
+    ec.clear();  // a directory made by another thread at the same moment is not a failure
     if (ok) std::filesystem::rename(tmp, path, ec);
     if (!ok || ec) {
         std::fprintf(stderr, "assetgen: cannot finish %s\n", path.c_str());

@@ -145,9 +145,11 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 void RecipeBook::addBlock(const std::string& block, const std::string& where, const std::string& sheet) {
     static const std::regex rangeRe("\\{([0-9]+)\\.\\.([0-9]+)\\}");
     std::string firstLine = block.substr(0, block.find('\n'));
+    auto headerTokens = tokenize(firstLine);
+    std::string headerName = headerTokens.size() > 1 ? headerTokens[1] : "";
     std::smatch m;
     std::vector<std::string> texts;
-    if (std::regex_search(firstLine, m, rangeRe)) {
+    if (std::regex_search(headerName, m, rangeRe)) {
         std::string lo = m[1].str();
         int a = std::atoi(lo.c_str()), b = std::atoi(m[2].str().c_str());
         size_t width = lo.size() > 1 && lo[0] == '0' ? lo.size() : 1;
@@ -160,6 +162,12 @@ void RecipeBook::addBlock(const std::string& block, const std::string& where, co
             t = replaceAll(t, "$n", std::to_string(i - a));
             texts.push_back(pickChoices(t, i - a));
         }
+    } else if (static const std::regex choiceRe("\\{[^{}]*\\|[^{}]*\\}"); std::regex_search(headerName, m, choiceRe)) {
+        // A header with choices but no range makes one entry per choice of its first group.
+        int count = 1;
+        for (char ch : m[0].str()) count += ch == '|';
+        for (int i = 0; i < count; ++i)
+            texts.push_back(pickChoices(replaceAll(replaceAll(block, "$i", std::to_string(i)), "$n", std::to_string(i)), i));
     } else {
         texts.push_back(block);
     }

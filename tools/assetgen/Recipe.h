@@ -32,6 +32,7 @@ struct Recipe {
 // Every entry of every "*.rcp" file below a folder, read in name order. Entries whose header
 // name holds a range "{A..B}" are expanded once per index: "$i" becomes the index (padded like
 // the range's first number), "$n" the index counted from 0, and "{x|y|z}" the n-th choice.
+// A header with "{x|y|z}" and no range makes one entry per choice ("$i" and "$n" count from 0).
 class RecipeBook {
 public:
     bool load(const std::string& directory);
