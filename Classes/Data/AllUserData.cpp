@@ -121,7 +121,7 @@ void AllUserData::loadData()
         challengeGateGold[type] = store->getIntegerForKey(challengeGoldKey(type).c_str(), 0);
 }
 
-void AllUserData::saveData()
+bool AllUserData::saveData()
 {
     ze::UserDefault* store = ze::UserDefault::getInstance();
     auto write = [store](const Field& field, const Value& value) {
@@ -139,7 +139,7 @@ void AllUserData::saveData()
         store->setIntegerForKey(propKey(id).c_str(), allProps[id]);
     for (int type = 0; type < kChallengeTypeCount; ++type)
         store->setIntegerForKey(challengeGoldKey(type).c_str(), challengeGateGold[type]);
-    store->flush();
+    return store->flush();
 }
 
 void AllUserData::addPropsCount(int propId, int delta)

@@ -30,7 +30,8 @@ public:
 
     void initData();
     void loadData();
-    void saveData();
+    // Writes every field and flushes the store; false when the store could not be written.
+    bool saveData();
     // Adds delta to prop propId in memory (ids outside 0..8 are kept but never saved).
     void addPropsCount(int propId, int delta);
 
