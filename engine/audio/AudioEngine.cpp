@@ -35,7 +35,9 @@ int mixerVolume(float unit)
 void setPanning(int channel, float pan)
 {
     pan = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
-    const auto level = [](float side) { return static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + side))); };
+    const auto level = [](float side) {
+        return static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + side)));
+    };
     Mix_SetPanning(channel, level(-pan), level(pan));
 }
 
@@ -97,44 +99,46 @@ struct AudioEngine::Impl {
         return path;
     }
 
-    void reportUndecodable(const std::string& name)
+    // The cached sound for name, decoded by load(full path) on first use; null after logging
+    // (once per name) that it cannot be played.
+    template <typename Sound, typename Load>
+    Sound* cached(std::unordered_map<std::string, Sound*>& cache, const std::string& name, Load load)
     {
-        if (reported.insert(name).second)
-            log("AudioEngine: cannot decode sound file \"%s\" (%s)", name.c_str(), Mix_GetError());
+        const std::string path = resolve(name);
+        if (path.empty())
+            return nullptr;
+        if (auto it = cache.find(path); it != cache.end())
+            return it->second;
+        Sound* sound = load(path.c_str());
+        if (!sound) {
+            if (reported.insert(name).second)
+                log("AudioEngine: cannot decode sound file \"%s\" (%s)", name.c_str(), Mix_GetError());
+            return nullptr;
+        }
+        cache.emplace(path, sound);
+        return sound;
     }
 
     Mix_Chunk* effect(const std::string& name)
     {
-        const std::string path = resolve(name);
-        if (path.empty())
-            return nullptr;
-        if (auto it = effects.find(path); it != effects.end())
-            return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) {
-            reportUndecodable(name);
-            return nullptr;
-        }
-        effects.emplace(path, chunk);
-        return chunk;
+        return cached(effects, name, [](const char* path) { return Mix_LoadWAV(path); });
     }
 
     Mix_Music* track(const std::string& name)
     {
-        const std::string path = resolve(name);
-        if (path.empty())
-            return nullptr;
-        if (auto it = tracks.find(path); it != tracks.end())
-            return it->second;
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        if (!music)  // the decoder was picked by extension; a mislabelled file is known by its content
-            music = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_NONE, SDL_TRUE);
-        if (!music) {
-            reportUndecodable(name);
-            return nullptr;
-        }
-        tracks.emplace(path, music);
-        return music;
+        return cached(tracks, name, [](const char* path) {
+            Mix_Music* music = Mix_LoadMUS(path);
+            // The decoder was picked by the extension; a mislabelled file is known by its content.
+            return music ? music : Mix_LoadMUSType_RW(SDL_RWFromFile(path, "rb"), MUS_NONE, SDL_TRUE);
+        });
+    }
+
+    // Runs action on the channel of a live play; nothing for a stale or invalid id.
+    template <typename Action>
+    void onChannel(int id, Action action) const
+    {
+        if (const int channel = channelOf(id); channel >= 0)
+            action(channel);
     }
 
     // An idle mixer channel, growing the pool when every channel is busy; -1 at the cap.
@@ -288,26 +292,20 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pan, float
 
 void AudioEngine::stopEffect(int id)
 {
-    if (Impl* impl = opened(); impl) {
-        if (const int channel = impl->channelOf(id); channel >= 0)
-            Mix_HaltChannel(channel);
-    }
+    if (const Impl* impl = opened())
+        impl->onChannel(id, [](int channel) { Mix_HaltChannel(channel); });
 }
 
 void AudioEngine::pauseEffect(int id)
 {
-    if (Impl* impl = opened(); impl) {
-        if (const int channel = impl->channelOf(id); channel >= 0)
-            Mix_Pause(channel);
-    }
+    if (const Impl* impl = opened())
+        impl->onChannel(id, [](int channel) { Mix_Pause(channel); });
 }
 
 void AudioEngine::resumeEffect(int id)
 {
-    if (Impl* impl = opened(); impl) {
-        if (const int channel = impl->channelOf(id); channel >= 0)
-            Mix_Resume(channel);
-    }
+    if (const Impl* impl = opened())
+        impl->onChannel(id, [](int channel) { Mix_Resume(channel); });
 }
 
 EffectState AudioEngine::getEffectState(int id) const

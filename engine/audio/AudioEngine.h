@@ -46,7 +46,8 @@ public:
     bool preloadBackgroundMusic(const std::string& path);
     // Starts the track from its beginning, replacing whatever music plays or is paused.
     void playBackgroundMusic(const std::string& path, bool loop = false);
-    // Halts the music; releaseData also closes the track (otherwise it stays open for a replay).
+    // Halts the music; releaseData also closes every open track (otherwise they stay open for a
+    // quick replay).
     void stopBackgroundMusic(bool releaseData = false);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();  // only continues a paused track; a stopped one stays stopped
