@@ -7,8 +7,11 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/FontFreeType.h"
 #include "engine/text/LabelAtlas.h"
@@ -181,6 +184,51 @@ TEST_F(LabelTest, SystemFontLabelRendersItsTextIntoOneTexture)
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->getContentSize(), size);
     EXPECT_FALSE(Label::createWithTTF("x", FontFreeType::DEFAULT_FONT, -3));
+}
+
+TEST_F(LabelTest, LabelsReachThePixelsOffscreen)
+{
+    GLView* view = GLView::create(Backend::Offscreen, "text", Size(540, 960));
+    if (!view) GTEST_SKIP() << "no offscreen GL here";
+    view->setDesignResolutionSize(540, 960, ResolutionPolicy::ShowAll);
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    // "1" is 10 × 24 with its glyph at (1, 5) 8 × 16: centred on (100, 100) it covers x 96..104, y 93..109.
+    Label* digit = Label::createWithBMFont(path("digits.fnt"), "1");
+    ASSERT_TRUE(digit);
+    digit->setPosition(100, 100);
+    digit->setColor(Color3B(255, 0, 0));
+    scene->addChild(digit);
+    Label* text = Label::createWithSystemFont("HHHH", "", 60);
+    ASSERT_TRUE(text);
+    text->setPosition(270, 600);
+    text->setTextColor(Color4B(0, 255, 0, 255));
+    scene->addChild(text);
+    director->runWithScene(scene);
+    director->mainLoop(1 / 60.f);
+    ASSERT_TRUE(view->saveFramebufferPng(path("shot.png")));
+    Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(path("shot.png")));
+
+    auto at = [&](float x, float y) { return shot.getPixelRGBA(int(x), 960 - 1 - int(y)); };
+    EXPECT_EQ(at(100, 100), 0xFF0000FFu) << "tinted glyph";
+    EXPECT_EQ(at(94, 100), 0x000000FFu) << "left of the glyph";
+    EXPECT_EQ(at(100, 111), 0x000000FFu) << "above the glyph";
+
+    const Rect box = text->getBoundingBox();
+    int green = 0, stray = 0;
+    for (int y = 560; y < 640; ++y)
+        for (int x = 100; x < 440; ++x) {
+            uint32_t p = at(float(x), float(y));
+            bool inside = box.containsPoint(Vec2(float(x), float(y)));
+            green += inside && (p >> 16 & 255) > 200 && (p >> 24) < 40;
+            stray += !inside && p != 0x000000FFu;
+        }
+    EXPECT_GT(green, 800) << "four filled H strokes";
+    EXPECT_EQ(stray, 0) << "nothing outside the label's box";
 }
 
 }  // namespace
