@@ -8,7 +8,9 @@
 
 #include "FontBuilder.h"
 #include "FontFaces.h"
+#include "MusicComposer.h"
 #include "PictureBuilder.h"
+#include "Synth.h"
 
 namespace assetgen {
 
@@ -49,6 +51,11 @@ void Builder::collect() {
         } else if (op == "font") {
             m_jobs.push_back({name, BuildCache::hash(r.text, base),
                               [this, &r] { return FontBuilder::write(r, m_palette, m_outDir); }});
+        } else if (op == "sound" || op == "music") {
+            m_jobs.push_back({name, BuildCache::hash(r.text, base), [this, &r, op] {
+                                  AudioBuffer audio = op == "music" ? MusicComposer::render(r) : Synth::render(r);
+                                  return AudioEncoder::write(m_outDir + "/" + r.head.str(0), audio);
+                              }});
         } else {
             std::fprintf(stderr, "assetgen: %s: unknown entry '%s', skipped\n", r.head.where.c_str(), op.c_str());
         }
