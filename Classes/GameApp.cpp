@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Data/PublicApi.h"
+#include "Data/AllUserData.h"
+#include "Data/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -56,6 +59,10 @@ bool GameApp::applicationDidFinishLaunching()
     ze::log("size = %f, %f", frame.width, frame.height);
     ze::Size design = chooseDesignSize(frame.width, frame.height);
     view->setDesignResolutionSize(design.width, design.height, ze::ResolutionPolicy::ShowAll);
+
+    // Every run starts from the saved profile, with its volumes applied.
+    PublicApi::GetInstance()->getUserData()->initData();
+    SoundManager::GetInstance()->setVolume();
 
     director->runWithScene(ze::Scene::create());
     return true;

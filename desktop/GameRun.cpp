@@ -10,6 +10,7 @@
 #include "InputScript.h"
 #include "LaunchOptions.h"
 #include "TreeDump.h"
+#include "Tools/ProfileCommand.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -46,6 +47,8 @@ bool prepare(const LaunchOptions& options)
     if (options.hasSeed) {
         ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(options.seed)));
         ze::CRandom::seed(options.seed);
+    } else {
+        ze::CRandom::seed(static_cast<long>(ze::Clock::now()));
     }
     if (options.hasNow)
         ze::Clock::setSource(std::make_unique<ze::ManualClock>(options.now));
@@ -141,6 +144,8 @@ int runGame(const LaunchOptions& options)
 
 int runZestrel(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "profile") == 0)
+        return runProfileCommand(argc - 1, argv + 1);
     LaunchOptions options;
     std::string error;
     if (!LaunchOptions::parse(argc, argv, options, error)) {
