@@ -12,7 +12,18 @@ using SchedulerFunc = std::function<void(float)>;
 
 // Runs per-frame updates (by priority, lower first) and keyed timers for targets, and lets
 // other threads queue functions for the main thread. A paused target keeps its schedules
-// but they do not run until it is resumed.
+// (and their elapsed time) but they do not run, nor does their time advance, until it is resumed.
+//
+// One update(dt) runs, in this order: the per-frame updates (lower priority first, equal
+// priorities in the order they were scheduled), then the timers in the order they were
+// scheduled, then the queued main-thread functions. Whatever a callback schedules first runs
+// in the next update(); whatever it unschedules (itself included) does not run again, not even
+// later in the same update().
+//
+// Timers keep the time left over past each due point, so they do not drift with the frame
+// length: a 1 s timer stepped by 0.3 s fires at 1.2 s and 2.1 s. A frame that spans several due
+// points fires each of them (never more calls than the repeat count allows). A due point within
+// 10 microseconds counts as reached, so float frame lengths do not slip a timer by a frame.
 class Scheduler : public Ref {
 public:
     static constexpr unsigned REPEAT_FOREVER = UINT_MAX - 1;
@@ -24,26 +35,36 @@ public:
     // queued from other threads.
     void update(float dt);
 
-    // A timer: callback every interval seconds (0: every frame), repeat + 1 calls in all
-    // (REPEAT_FOREVER: until unscheduled), the first one after delay seconds. Scheduling an
-    // existing key of the target again changes its interval and keeps it running.
+    // A timer: callback every interval seconds, repeat + 1 calls in all (REPEAT_FOREVER and
+    // above: until unscheduled). Without a delay the first call comes one interval after
+    // scheduling; with one, the first call comes after delay seconds and the others an interval
+    // apart from there. The callback receives the nominal time since its previous due point
+    // (the delay, then the interval). Interval 0 means once per frame: the callback receives the
+    // frame's scaled dt (or the delay, for the delayed first call, which is that frame's call).
+    // A one-shot is repeat 0. Scheduling an existing key of the target again only changes its
+    // interval and keeps it running. paused applies to a target new to the scheduler; a known
+    // target keeps its own pause state. Negative or non-finite times count as 0 (logged).
     void schedule(const SchedulerFunc& callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
     void schedule(const SchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
 
-    // The per-frame update of a target (at most one per target).
+    // The per-frame update of a target (at most one per target: scheduling it again replaces
+    // the callback and priority). It receives the frame's scaled dt.
     void scheduleUpdate(void* target, int priority, bool paused, const SchedulerFunc& update);
     void unscheduleUpdate(void* target);
 
     void unscheduleAllForTarget(void* target);
     void unscheduleAll();
 
+    // Pausing is remembered even for a target without schedules (so that what it schedules
+    // while paused stays paused) until it is resumed or unscheduleAllForTarget() forgets it.
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
 
+    // dt is multiplied by the scale (0 freezes time; negative or non-finite scales are refused).
     void setTimeScale(float scale);
     float getTimeScale() const;
 
