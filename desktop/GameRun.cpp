@@ -101,6 +101,10 @@ int runGame(const LaunchOptions& options)
         script = std::make_unique<ScriptPlayer>(std::move(parsed));
     }
 
+    // A headless run has nobody to listen: mix into the silent driver unless told otherwise.
+    if (options.headless)
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+
     ze::Director* director = ze::Director::getInstance();
     if (options.headless || options.backend != ze::Backend::Window) {
         ze::GLView* view = ze::GLView::create(options.backend, "Zestrel", options.frame);
