@@ -1,0 +1,38 @@
+#include "engine/actions/CallFunc.h"
+
+#include "engine/base/RefPtr.h"
+
+namespace ze {
+
+CallFunc* CallFunc::create(std::function<void()> function)
+{
+    return createAndInit<CallFunc>(std::move(function));
+}
+
+bool CallFunc::init(std::function<void()> function)
+{
+    m_function = std::move(function);
+    return true;
+}
+
+CallFunc* CallFunc::clone() const
+{
+    return create(m_function);
+}
+
+CallFunc* CallFunc::reverse() const
+{
+    return clone();
+}
+
+void CallFunc::update(float t)
+{
+    if (!m_function)
+        return;
+    // The function may stop this action and drop the last reference to it (and to itself).
+    RefPtr<CallFunc> keep(this);
+    std::function<void()> function = m_function;
+    function();
+}
+
+}  // namespace ze

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionList.h"
+#include "engine/base/RefPtr.h"
+
+namespace ze {
+
+// Runs actions at the same time; it lasts as long as its longest child, and each shorter
+// child is finished and stopped when its own time is up.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions)
+    {
+        return createWithVector(std::vector<FiniteTimeAction*>(actions));
+    }
+    template <typename... Actions>
+    static Spawn* create(Actions... actions)
+    {
+        return createWithVector(actionList(actions...));
+    }
+    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    Spawn* clone() const override;
+    Spawn* reverse() const override;  // every child reversed, each ending together with the spawn
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
+    std::vector<bool> m_running;
+};
+
+}  // namespace ze
