@@ -11,7 +11,8 @@ class Image;
 
 // A picture on the GPU: RGBA8, premultiplied alpha, linear filtering, clamped edges.
 // Without GL (RenderDevice::isAvailable() false) it is size-only: it knows its pixel size and
-// draws nothing, so layouts, sprites and their tests work the same with no display.
+// draws nothing, so layouts, sprites and their tests work the same with no display. A texture
+// made before a context exists stays size-only: make the view first.
 class Texture2D : public Ref {
 public:
     Texture2D() = default;

@@ -1,0 +1,217 @@
+// The renderer without GL: how visit order, textures, programs, blends and uniforms split the
+// frame into draw calls, and what reaches the vertices.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace ze;
+
+namespace {
+
+// Records what reaches the renderer, so that the vertices can be checked too.
+class BatchingTest : public RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        for (auto& t : m_textures) {
+            t = new Texture2D();
+            t->initWithSize(32, 32);
+            t->release();  // the RefPtr keeps it
+        }
+        m_scene = Scene::create();
+    }
+
+    Sprite* add(int texture, Node* parent = nullptr)
+    {
+        Sprite* s = Sprite::createWithTexture(m_textures[texture].get());
+        (parent ? parent : m_scene.get())->addChild(s);
+        return s;
+    }
+
+    unsigned drawCalls()
+    {
+        m_renderer.beginFrame(Size(540, 960), Rect(0, 0, 540, 960), Size(540, 960));
+        m_scene->visit(&m_renderer, AffineTransform::identity());
+        m_renderer.endFrame();
+        return m_renderer.getDrawCallCount();
+    }
+
+    RefPtr<Texture2D> m_textures[2];
+    RefPtr<Scene> m_scene;
+    Renderer m_renderer{false};
+};
+
+TEST_F(BatchingTest, TextureRunsInVisitOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> textures;
+        unsigned drawCalls;
+    } cases[] = {
+        {"one texture", {0, 0, 0, 0, 0}, 1},
+        {"alternating", {0, 1, 0, 1, 0, 1}, 6},
+        {"two runs", {0, 0, 0, 1, 1}, 2},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        m_scene = Scene::create();
+        for (int t : c.textures)
+            add(t);
+        EXPECT_EQ(drawCalls(), c.drawCalls) << c.name;
+        EXPECT_EQ(m_renderer.getQuadCount(), c.textures.size()) << c.name;
+    }
+}
+
+TEST_F(BatchingTest, ZOrderDecidesTheRunsNotInsertionOrder)
+{
+    add(0)->setLocalZOrder(1);
+    add(1);
+    add(0)->setLocalZOrder(1);
+    EXPECT_EQ(drawCalls(), 2u);  // texture 1 first, then both texture-0 sprites together
+}
+
+TEST_F(BatchingTest, BlendProgramOrUniformChangeBreaksTheBatch)
+{
+    ShaderProgram* custom = ShaderProgram::createWithSource(ShaderCache::defaultVertexSource(),
+                                                            ShaderCache::textureColorFragmentSource());
+    ASSERT_TRUE(custom);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> change;
+        unsigned drawCalls;
+    } cases[] = {
+        {"additive blend", [](Sprite* s) { s->setBlendFunc(BlendFunc::additive()); }, 3},
+        {"own program", [&](Sprite* s) { s->setShaderProgram(custom); }, 3},
+        {"own uniform", [](Sprite* s) { s->getUniformValues().setFloat("u_alpha", 0.5f); }, 3},
+        {"colour and opacity only", [](Sprite* s) { s->setColor(Color3B(255, 0, 0)); s->setOpacity(10); }, 1},
+    };
+    for (const Case& c : cases) {
+        m_scene = Scene::create();
+        add(0);
+        c.change(add(0));
+        add(0);
+        EXPECT_EQ(drawCalls(), c.drawCalls) << c.name;
+    }
+}
+
+TEST_F(BatchingTest, EqualUniformValuesShareABatchDifferentOnesDoNot)
+{
+    ShaderProgram* custom = ShaderProgram::createWithSource(ShaderCache::defaultVertexSource(),
+                                                            ShaderCache::textureColorFragmentSource());
+    const float hues[] = {0.5f, 0.5f, 0.7f};
+    for (float hue : hues) {
+        Sprite* s = add(0);
+        s->setShaderProgram(custom);
+        s->getUniformValues().setFloat("u_alpha", hue);
+    }
+    EXPECT_EQ(drawCalls(), 2u);
+}
+
+TEST_F(BatchingTest, ColourOnlyQuadsBatchApartFromTexturedOnes)
+{
+    m_scene->addChild(LayerColor::create(Color4B(0, 0, 0, 128)));
+    add(0);
+    m_scene->addChild(LayerColor::create(Color4B(0, 0, 0, 128), 10, 10));
+    m_scene->addChild(LayerColor::create(Color4B(0, 0, 0, 128), 10, 10));
+    EXPECT_EQ(drawCalls(), 3u);
+}
+
+TEST_F(BatchingTest, OpacityCascadeAndTransformReachTheQuad)
+{
+    Node* parent = Node::create();
+    parent->setOpacity(128);
+    parent->setPosition(100, 50);
+    parent->setScale(2);
+    m_scene->addChild(parent);
+    Sprite* s = add(0, parent);
+    s->setColor(Color3B(255, 0, 0));
+    s->setOpacity(128);
+    s->setPosition(10, 10);  // anchor at the centre: 32 x 32 around (10, 10) in the parent
+
+    Quad q = s->makeQuad(s->getNodeToWorldTransform());
+    uint8_t opacity = uint8_t(128 * 128 / 255);
+    EXPECT_EQ(q.bl.color, Color4B(opacity, 0, 0, opacity));  // premultiplied
+    EXPECT_TRUE(q.bl.position.fuzzyEquals(Vec2(100 + 2 * (10 - 16), 50 + 2 * (10 - 16)), 1e-4f));
+    EXPECT_TRUE(q.tr.position.fuzzyEquals(Vec2(100 + 2 * (10 + 16), 50 + 2 * (10 + 16)), 1e-4f));
+}
+
+TEST_F(BatchingTest, SpriteQuadFollowsFrameTrimRotationAndFlip)
+{
+    // A 64 x 32 texture; the frame is 20 x 10 stored rotated at (4, 6), trimmed from 30 x 20
+    // with its centre 2 units right of the original centre.
+    RefPtr<Texture2D> texture = new Texture2D();
+    texture->release();
+    texture->initWithSize(64, 32);
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(4, 6, 20, 10), true, Vec2(2, 0), Size(30, 20));
+    Sprite* s = Sprite::createWithSpriteFrame(frame);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getContentSize(), Size(30, 20));
+    Quad q = s->getLocalQuad();
+    EXPECT_TRUE(q.bl.position.fuzzyEquals(Vec2(7, 5), 1e-5f));
+    EXPECT_TRUE(q.tr.position.fuzzyEquals(Vec2(27, 15), 1e-5f));
+    // Rotated: the picture's bottom-left is the region's top-left, its top-right the bottom-right.
+    EXPECT_FLOAT_EQ(q.bl.u, 4 / 64.f);
+    EXPECT_FLOAT_EQ(q.bl.v, 6 / 32.f);
+    EXPECT_FLOAT_EQ(q.tr.u, (4 + 10) / 64.f);
+    EXPECT_FLOAT_EQ(q.tr.v, (6 + 20) / 32.f);
+
+    s->setFlippedX(true);
+    const Quad& f = s->getLocalQuad();
+    EXPECT_TRUE(f.bl.position.fuzzyEquals(Vec2(3, 5), 1e-5f));  // the offset mirrors too
+    EXPECT_FLOAT_EQ(f.bl.u, q.br.u);
+    EXPECT_FLOAT_EQ(f.bl.v, q.br.v);
+}
+
+TEST_F(BatchingTest, ProgressBarAndRadialShapes)
+{
+    Sprite* source = Sprite::createWithTexture(m_textures[0].get());
+    ProgressTimer* bar = ProgressTimer::create(source);
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint(Vec2(0, 0));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(25);
+    ASSERT_EQ(bar->getShapePoints().size(), 4u);
+    EXPECT_TRUE(bar->getShapePoints()[3].fuzzyEquals(Vec2(0.25f, 1), 1e-6f));
+
+    bar->setReverseDirection(true);  // the other three quarters
+    ASSERT_EQ(bar->getShapePoints().size(), 4u);
+    EXPECT_TRUE(bar->getShapePoints()[0].fuzzyEquals(Vec2(0.25f, 0), 1e-6f));
+
+    bar->setPercentage(150);
+    EXPECT_EQ(bar->getPercentage(), 100);
+
+    struct Case {
+        float percent;
+        bool reverse;
+        Vec2 last;       // where the sweep ends
+        size_t points;   // centre, top, corners passed, end
+    } cases[] = {
+        {0, false, Vec2(), 0},
+        {10, false, Vec2(0.8633f, 1), 3},
+        {25, false, Vec2(1, 0.5f), 4},
+        {60, false, Vec2(0.1367f, 0), 5},
+        {25, true, Vec2(0, 0.5f), 4},
+        {100, false, Vec2(0.5f, 1), 7},
+    };
+    ProgressTimer* radial = ProgressTimer::create(source);
+    for (const Case& c : cases) {
+        radial->setReverseDirection(c.reverse);
+        radial->setPercentage(c.percent);
+        const auto& points = radial->getShapePoints();
+        ASSERT_EQ(points.size(), c.points) << c.percent;
+        if (!points.empty()) {
+            EXPECT_TRUE(points.back().fuzzyEquals(c.last, 1e-4f))
+                << c.percent << " ends at " << points.back().x << "," << points.back().y;
+        }
+    }
+}
+
+}  // namespace
