@@ -224,13 +224,11 @@ bool ReadLevels::parseWindow(const std::string& json, const std::string& source)
         return false;
     }
     const rapidjson::Value& list = *found;
-    for (int i = windowStart; i < windowEnd; ++i) {
-        if (i < static_cast<int>(list.Size())) {
-            records[i - windowStart] = readRecord(list[i], i + 1, source);
-        } else {
-            ze::log("levels: %s holds %u levels; level %d uses a generated record", source.c_str(), list.Size(), i + 1);
-            records[i - windowStart] = fallbackRecord(i + 1);
-        }
-    }
+    const int available = static_cast<int>(list.Size());
+    if (available < windowEnd)
+        ze::log("levels: %s holds %d levels; levels %d to %d use generated records", source.c_str(), available,
+                std::max(available, windowStart) + 1, windowEnd);
+    for (int i = windowStart; i < windowEnd; ++i)
+        records[i - windowStart] = i < available ? readRecord(list[i], i + 1, source) : fallbackRecord(i + 1);
     return true;
 }

@@ -1,0 +1,118 @@
+#include "Data/AllUserData.h"
+
+#include "DataFixture.h"
+
+using AllUserDataTest = DataFixture;
+
+TEST_F(AllUserDataTest, AFirstLaunchLoadsANewPlayersProfile)
+{
+    AllUserData profile;
+    profile.initData();
+    EXPECT_EQ(profile.getHeartCount(), 25);
+    EXPECT_EQ(profile.getHeartTimer(), 3000.0f);
+    EXPECT_EQ(profile.getGoldCount(), 0);
+    EXPECT_EQ(profile.getCurLevel(), 1);
+    EXPECT_EQ(profile.getHistoryLevel(), 1);
+    EXPECT_TRUE(profile.getIsMusic());
+    EXPECT_TRUE(profile.getIsSound());
+    EXPECT_EQ(profile.getMusicValue(), 100.0f);
+    EXPECT_EQ(profile.getSoundValue(), 100.0f);
+    EXPECT_EQ(profile.getUserName(), "helloGirl");
+    EXPECT_EQ(profile.getIsFirstPlayer_challenge_process(), -1);
+    EXPECT_EQ(profile.getIsFirstPlayer_mapGame(), -1);
+    EXPECT_EQ(profile.getIsFirstPlayer_challengeGame(), -1);
+    EXPECT_TRUE(profile.getIsLimitWheel());
+    EXPECT_TRUE(profile.getIsFirstUseLotteryDraw());
+    EXPECT_EQ(profile.getLastYear(), 0);
+    EXPECT_EQ(profile.allProps.size(), 9u);
+    EXPECT_EQ(profile.challengeGateGold.size(), 8u);
+    for (const auto& [id, count] : profile.allProps)
+        EXPECT_EQ(count, 0) << "prop " << id;
+}
+
+TEST_F(AllUserDataTest, EveryFieldRoundTripsThroughItsKey)
+{
+    AllUserData saved;
+    saved.setIsFirstPlayer(true);
+    saved.setIsFirstPlayer_challenge_process(3);
+    saved.setUserName("Zoë");
+    saved.setMusicValue(42.5f);
+    saved.setLastYear(2016);
+    saved.setHeartTimer(1234.25f);
+    saved.setIsLimitWheel(false);
+    saved.challengeGateGold[7] = 4;
+    saved.addPropsCount(8, 6);
+    ASSERT_TRUE(saved.saveData());
+    restart();
+    AllUserData loaded;
+    loaded.loadData();
+    for (const AllUserData::Field& field : AllUserData::fields())
+        EXPECT_EQ(loaded.getValue(field), saved.getValue(field)) << field.key;
+    EXPECT_EQ(loaded.allProps, saved.allProps);
+    EXPECT_EQ(loaded.challengeGateGold, saved.challengeGateGold);
+    ze::UserDefault* store = ze::UserDefault::getInstance();
+    EXPECT_EQ(store->getStringForKey("strUserName"), "Zoë");
+    EXPECT_EQ(store->getIntegerForKey("ALLPROPS08"), 6);
+    EXPECT_EQ(store->getIntegerForKey("CHALLENGEGATEGOLD07"), 4);
+}
+
+TEST_F(AllUserDataTest, AddersSaveAtOnceAndSettersDoNot)
+{
+    AllUserData profile;
+    profile.loadData();
+    profile.setGoldCount(20);
+    profile.setHeartCount(3);  // not saved by itself...
+    profile.addGoldCount(-30);  // ...but every adder saves the whole profile
+    restart();
+    AllUserData reloaded;
+    reloaded.loadData();
+    EXPECT_EQ(reloaded.getGoldCount(), -10);
+    EXPECT_EQ(reloaded.getHeartCount(), 3);
+
+    reloaded.setHeartCount(9);
+    restart();
+    AllUserData again;
+    again.loadData();
+    EXPECT_EQ(again.getHeartCount(), 3);
+}
+
+TEST_F(AllUserDataTest, PropCountsAreSavedOnlyBySaveDataAndOnlyForIds0To8)
+{
+    AllUserData profile;
+    profile.loadData();
+    profile.addPropsCount(3, 2);
+    restart();
+    AllUserData lost;
+    lost.loadData();
+    EXPECT_EQ(lost.allProps[3], 0);
+
+    lost.addPropsCount(3, 2);
+    lost.addPropsCount(9, 5);
+    lost.addPropsCount(-1, 5);
+    EXPECT_EQ(lost.allProps[9], 5);
+    ASSERT_TRUE(lost.saveData());
+    restart();
+    ze::UserDefault* store = ze::UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("ALLPROPS03"), 2);
+    EXPECT_FALSE(store->hasKey("ALLPROPS09"));
+    EXPECT_FALSE(store->hasKey("ALLPROPS-1"));
+    AllUserData kept;
+    kept.loadData();
+    EXPECT_EQ(kept.allProps[3], 2);
+    EXPECT_EQ(kept.allProps.count(9), 0u);
+}
+
+TEST_F(AllUserDataTest, ADamagedStoreFallsBackToThePreviousSave)
+{
+    AllUserData profile;
+    profile.loadData();
+    profile.addGoldCount(50);  // first save
+    profile.addGoldCount(25);  // second save: the first becomes the backup
+    std::string newest = path(ze::UserDefault::kFileName);
+    std::filesystem::resize_file(newest, std::filesystem::file_size(newest) / 2);
+    restart();
+    AllUserData recovered;
+    recovered.loadData();
+    EXPECT_EQ(recovered.getGoldCount(), 50);
+    EXPECT_NE(logText().find("is damaged"), std::string::npos);
+}

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "FakeStoreFileSystem.h"
+#include "engine/storage/StoreCodec.h"
+#include "engine/storage/UserDefault.h"
+
+namespace fs = std::filesystem;
+using ze::UserDefault;
+using LoadState = ze::UserDefault::LoadState;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/ze-store-XXXXXX";
+        m_path = mkdtemp(pattern);
+    }
+    ~TempFolder() { fs::remove_all(m_path); }
+    std::string path(const std::string& name = "") const { return m_path + "/" + name; }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(path(name), std::ios::binary) << text; }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string m_path;
+};
+
+std::string storeText(int gold)
+{
+    ze::StoreValues values;
+    values["sGoldCount"] = gold;
+    values["strUserName"] = std::string("ana");
+    return ze::StoreCodec::encode(values);
+}
+
+}  // namespace
+
+TEST(StoreCodec, RejectsEveryTruncationAndAnyChangedByte)
+{
+    std::string text = storeText(1234);
+    ze::StoreValues values;
+    std::string reason;
+    ASSERT_TRUE(ze::StoreCodec::decode(text, values, reason)) << reason;
+    EXPECT_EQ(std::get<int>(values["sGoldCount"]), 1234);
+    for (size_t length = 0; length < text.size(); ++length)
+        EXPECT_FALSE(ze::StoreCodec::decode(text.substr(0, length), values, reason)) << "prefix of " << length << " bytes";
+    std::string flipped = text;
+    flipped[flipped.size() - 4] ^= 0x01;
+    EXPECT_FALSE(ze::StoreCodec::decode(flipped, values, reason));
+    EXPECT_FALSE(ze::StoreCodec::decode(text + "trailing", values, reason));
+}
+
+TEST(UserDefault, TypedValuesSurviveAFlushAndReload)
+{
+    TempFolder folder;
+    {
+        UserDefault store(folder.path());
+        EXPECT_EQ(store.getLoadState(), LoadState::Fresh);
+        EXPECT_EQ(store.getIntegerForKey("missing", 7), 7);
+        EXPECT_EQ(store.getStringForKey("missing", "dflt"), "dflt");
+        store.setBoolForKey("b", true);
+        store.setIntegerForKey("i", -2147483647 - 1);
+        store.setFloatForKey("f", 0.1f);
+        store.setDoubleForKey("d", 1e-300);
+        store.setStringForKey("s", "quote \" and \xC3\xA9");
+        store.setDoubleForKey("nan", std::nan(""));  // refused: JSON cannot hold it
+        ASSERT_TRUE(store.flush());
+    }
+    UserDefault store(folder.path());
+    EXPECT_EQ(store.getLoadState(), LoadState::Loaded);
+    EXPECT_TRUE(store.getBoolForKey("b"));
+    EXPECT_EQ(store.getIntegerForKey("i"), -2147483647 - 1);
+    EXPECT_EQ(store.getFloatForKey("f"), 0.1f);
+    EXPECT_EQ(store.getDoubleForKey("d"), 1e-300);
+    EXPECT_EQ(store.getStringForKey("s"), "quote \" and \xC3\xA9");
+    EXPECT_FALSE(store.hasKey("nan"));
+    // Numbers read across numeric types; a string is never a number.
+    EXPECT_EQ(store.getIntegerForKey("b"), 1);
+    EXPECT_EQ(store.getIntegerForKey("s", 9), 9);
+    EXPECT_EQ(store.getStringForKey("i", "x"), "x");
+}
+
+TEST(UserDefault, LoadsTheNewestIntactCopy)
+{
+    struct Case {
+        const char* name;
+        std::string newest;  // "" = no file
+        std::string backup;
+        LoadState state;
+        int gold;  // -1: defaults
+    };
+    const std::string good5 = storeText(5), good9 = storeText(9);
+    const Case cases[] = {
+        {"intact newest", good9, good5, LoadState::Loaded, 9},
+        {"truncated newest", good9.substr(0, good9.size() - 3), good5, LoadState::Recovered, 5},
+        {"garbage newest", std::string("\x7f\x01garbage\n\n{{{", 13), good5, LoadState::Recovered, 5},
+        {"empty newest", std::string(), good5, LoadState::Recovered, 5},
+        {"newest missing", "", good5, LoadState::Recovered, 5},
+        {"garbage, no backup", "garbage", "", LoadState::Unreadable, -1},
+        {"both truncated", good9.substr(0, 20), good5.substr(0, 30), LoadState::Unreadable, -1},
+        {"nothing saved yet", "", "", LoadState::Fresh, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        bool writeEmpty = std::string(c.name) == "empty newest";
+        if (!c.newest.empty() || writeEmpty)
+            folder.write(UserDefault::kFileName, c.newest);
+        if (!c.backup.empty())
+            folder.write(std::string(UserDefault::kFileName) + ".bak", c.backup);
+        UserDefault store(folder.path());
+        EXPECT_EQ(store.getLoadState(), c.state);
+        EXPECT_EQ(store.getIntegerForKey("sGoldCount", -1), c.gold);
+        EXPECT_EQ(store.getLoadProblem().empty(), c.state == LoadState::Loaded || c.state == LoadState::Fresh);
+    }
+}
+
+TEST(UserDefault, ADamagedNewestFileNeverReplacesTheGoodBackup)
+{
+    TempFolder folder;
+    const std::string backup = storeText(5);
+    folder.write(UserDefault::kFileName, "scribbled");
+    folder.write(std::string(UserDefault::kFileName) + ".bak", backup);
+    UserDefault store(folder.path());
+    ASSERT_EQ(store.getLoadState(), LoadState::Recovered);
+    store.setIntegerForKey("sGoldCount", 6);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(folder.read(std::string(UserDefault::kFileName) + ".bak"), backup);
+    EXPECT_EQ(folder.read(std::string(UserDefault::kFileName) + ".damaged"), "scribbled");
+    // The next flush rotates the now intact newest file into the backup.
+    store.setIntegerForKey("sGoldCount", 7);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(UserDefault(folder.path()).getIntegerForKey("sGoldCount"), 7);
+    std::string reason;
+    ze::StoreValues values;
+    ASSERT_TRUE(ze::StoreCodec::decode(folder.read(std::string(UserDefault::kFileName) + ".bak"), values, reason));
+    EXPECT_EQ(std::get<int>(values["sGoldCount"]), 6);
+}
+
+// A flush cut off at each of its steps (the process dies there, then the power goes) leaves the
+// store that was saved before it or the new one, never less; and the store keeps working after.
+TEST(UserDefault, AFlushInterruptedAtAnyStepLosesNoSavedProgress)
+{
+    for (bool startRecovered : {false, true}) {
+        for (int step = 0;; ++step) {
+            SCOPED_TRACE(testing::Message() << (startRecovered ? "recovered store, " : "") << "dies at step " << step);
+            auto disk = std::make_shared<FakeStoreFileSystem>();
+            {
+                UserDefault store("/data", disk);
+                store.setIntegerForKey("gold", 100);
+                ASSERT_TRUE(store.flush());
+                store.setIntegerForKey("gold", 200);
+                ASSERT_TRUE(store.flush());
+            }
+            if (startRecovered)
+                disk->files["/data/UserDefault.json"] = "half a fi";
+            UserDefault store("/data", disk);
+            ASSERT_EQ(store.getIntegerForKey("gold"), startRecovered ? 100 : 200);
+            int saved = store.getIntegerForKey("gold");
+            store.setIntegerForKey("gold", 300);
+            disk->arm(step, -1);
+            bool flushed = store.flush();
+            int used = disk->operations;
+            disk->powerCut();
+
+            UserDefault restarted("/data", disk);
+            int gold = restarted.getIntegerForKey("gold", -1);
+            EXPECT_TRUE(gold == saved || gold == 300) << "gold " << gold;
+            if (flushed) {
+                EXPECT_EQ(gold, 300);
+            }
+            restarted.setIntegerForKey("gold", 400);
+            ASSERT_TRUE(restarted.flush());
+            disk->powerCut();
+            EXPECT_EQ(UserDefault("/data", disk).getIntegerForKey("gold"), 400);
+            if (step >= used)
+                break;
+        }
+    }
+}
+
+TEST(UserDefault, AFailedStepIsReportedAndTheNextFlushSucceeds)
+{
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step << " fails");
+        auto disk = std::make_shared<FakeStoreFileSystem>();
+        UserDefault store("/data", disk);
+        store.setIntegerForKey("gold", 1);
+        ASSERT_TRUE(store.flush());
+        store.setIntegerForKey("gold", 2);
+        disk->arm(-1, step);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(disk->exists("/data/UserDefault.json.tmp") && step < 3) << "temporary file left behind";
+        disk->arm(-1, -1);
+        store.setIntegerForKey("gold", 3);
+        ASSERT_TRUE(store.flush());
+        disk->powerCut();
+        UserDefault restarted("/data", disk);
+        EXPECT_EQ(restarted.getLoadState(), LoadState::Loaded);
+        EXPECT_EQ(restarted.getIntegerForKey("gold"), 3);
+    }
+}
