@@ -1,6 +1,7 @@
 #include "engine/text/Label.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/base/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -133,7 +134,7 @@ bool Label::setTTFFont(const std::string& fontFile, float fontSize)
 
 void Label::setSystemFontSize(float fontSize)
 {
-    if (fontSize != m_fontSize || m_bmFont) setTTFFont(m_fontFile, fontSize);
+    if (m_ttfFont && fontSize != m_fontSize) setTTFFont(m_fontFile, fontSize);
 }
 
 void Label::setString(const std::string& text)

@@ -44,6 +44,7 @@ public:
     const std::string& getBMFontFilePath() const { return m_bmFontFile; }
     // Switches to a FreeType font; false (the label unchanged) when no font opens.
     bool setTTFFont(const std::string& fontFile, float fontSize);
+    // The size of FreeType text (bitmap fonts have theirs built in).
     void setSystemFontSize(float fontSize);
     float getSystemFontSize() const { return m_fontSize; }
     bool isBMFont() const { return m_bmFont != nullptr; }

@@ -186,6 +186,23 @@ TEST_F(LabelTest, SystemFontLabelRendersItsTextIntoOneTexture)
     EXPECT_FALSE(Label::createWithTTF("x", FontFreeType::DEFAULT_FONT, -3));
 }
 
+// Every font the build ships parses, finds its pages and has the digits.
+TEST_F(LabelTest, ShippedBitmapFontsLoad)
+{
+    const fs::path res = fs::path(ZESTREL_RES_ROOT) / "res";
+    if (!fs::exists(res)) GTEST_SKIP() << "no generated resources";
+    int fonts = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(res)) {
+        if (entry.path().extension() != ".fnt") continue;
+        ++fonts;
+        Label* label = Label::createWithBMFont(entry.path().string(), "0123456789");
+        ASSERT_TRUE(label) << entry.path();
+        EXPECT_EQ(label->getGlyphBatch().getQuadCount(), 10u) << entry.path();
+    }
+    EXPECT_GT(fonts, 0);
+    EXPECT_EQ(logLinesWith("BMFont"), 0u) << "no font problem logged";
+}
+
 TEST_F(LabelTest, LabelsReachThePixelsOffscreen)
 {
     GLView* view = GLView::create(Backend::Offscreen, "text", Size(540, 960));
