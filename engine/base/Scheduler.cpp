@@ -196,16 +196,16 @@ void Scheduler::update(float dt)
     Impl& impl = *m_impl;
     dt = sanitizedSeconds(dt, "frame length") * impl.timeScale;
     impl.updating = true;
-    // Entries added by callbacks land beyond these counts (or are inserted after this frame's
-    // pass over the updates) and first run next frame.
+    // What callbacks schedule lands outside this frame's copy of the updates and beyond this
+    // count of timers, so it first runs next frame.
     std::vector<std::shared_ptr<UpdateEntry>> updates = impl.updates;
+    size_t timerCount = impl.timers.size();
     for (const auto& entry : updates) {
         if (entry->dead || entry->state->paused)
             continue;
         SchedulerFunc callback = entry->callback;
         callback(dt);
     }
-    size_t timerCount = impl.timers.size();
     for (size_t i = 0; i < timerCount; ++i) {
         std::shared_ptr<Timer> timer = impl.timers[i];
         if (impl.canRun(timer))
