@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include "Scene/BoxTile.h"
+#include "Scene/GameBoxDelegate.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+class GameBoxObserver;
+
+// The board of one play: the grid of cells and the rules that find matches, remove them, fire
+// combo tiles, let fruits fall, refill, detect a board without moves, give hints and reshuffle.
+class GameBox : public ze::Node {
+public:
+    GameBox(int cols, int rows);
+    ~GameBox() override;
+
+    virtual bool getLock() const { return lock; }
+    virtual void setLock(bool value) { lock = value; }
+
+    // --- grid ----------------------------------------------------------------------------
+    BoxTile* tileAt(int col, int row) const;
+    bool isValueEqual(int col, int row, int kind) const;
+
+    // --- match scan ------------------------------------------------------------------------
+    // Scans every row for runs, hands each group to the group handler and removes what was
+    // marked. True when something was removed.
+    bool check();
+    void checkWithVert(int runLength);
+    int getOnlyVertNextSameCountByPos(int col, int row, int listIndex);
+    bool checkTmpTileXByPos(int col, int row) const;
+    bool isHavingSomeFruitsRunActions();
+
+    // --- removal and combos ------------------------------------------------------------------
+    void dealWithTmpTileX(int count, int firstList, int endList);
+    void addToRemoveReadyTile(BoxTile* tile);
+    void useCombo(int col, int row, int combo, int unused);
+    bool useAllCombo();
+    void removeReadyTile();
+    void removeSprite(ze::Node* node);
+
+    // --- gravity, refill, hints, reshuffle -----------------------------------------------------
+    int repair();
+    int repairSingleColum(int col);
+    void actMove(ze::Node* sprite, int cells);
+    void allMovedDone();
+    bool haveMoreToMove();
+    bool findHintTiles();
+    bool reset();
+
+    void setObserver(GameBoxObserver* observer) { m_observer = observer; }
+
+    int cols;
+    int rows;
+    GameBoxDelegate* scene = nullptr;
+    std::vector<std::vector<BoxTile*>> tmpTileX;
+    bool lock = false;
+    std::vector<ze::RefPtr<BoxTile>> tiles;
+    std::vector<ze::RefPtr<BoxTile>> readyRemoveTiles;
+    std::vector<ze::RefPtr<BoxTile>> hintTiles;
+    bool isRunningActions = false;
+    bool isGameOver = false;
+    bool isStarted = false;
+    bool needRepair = false;
+    bool hintShown = false;
+    bool gateGoalShown = false;
+    bool isResetting = false;
+    bool isLast10sPlaying = false;
+    bool isFallSoundPlayed = false;
+    int gAwardtime = -1;
+    float awardDelay = 2.5f;
+    float elapsed = 0;
+    float bonusTime = 0;
+    float glasttime = 0;
+    float overTime = 0;
+    int gActMoveCount = 0;
+    int addTimeOffer[3] = {-1, -1, -1};
+    int gIdx_Last10s = -1;
+    int scriptedCount = 0;
+
+private:
+    // The shared move search; fills hintTiles when asked to.
+    bool searchMove(bool fillHint);
+    int nextFruitKind(int col, int index);
+    void landed();
+    ze::Node* sceneNode() const;
+
+    GameBoxObserver* m_observer = nullptr;
+    // Counts runs of the removal, so that the scan sees removals made by combos it fired.
+    unsigned m_removalRuns = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class GameBox;
+
+// One cell of a board written as text: the fruit kind 0..7 and the combo kind 0..4.
+struct BoardCell {
+    int kind = 0;
+    int combo = 0;
+};
+
+// The text notation of a board: one string per row, the top row first, each with one
+// space-separated token per column, column 0 first. A token is the fruit kind (0 empty)
+// optionally followed by a combo letter: r row, c column, x cross, a area ("3r", "0c").
+class BoardText {
+public:
+    // Cells bottom row first (index = row x cols + col). False, with a message naming the
+    // problem, when the row or token count is wrong or a token is unknown.
+    static bool parse(const std::vector<std::string>& rowsTopFirst, int cols, int rows, std::vector<BoardCell>& cells,
+                      std::string& error);
+    static bool parseToken(const std::string& token, BoardCell& cell);
+    static std::string formatToken(const BoardCell& cell);
+
+    // Fills an empty board: sets every cell's contents and gives each fruit its sprite (with its
+    // combo overlays) on the board's scene node.
+    static void load(GameBox& box, const std::vector<BoardCell>& cells);
+    // The board's current contents, top row first.
+    static std::vector<std::string> format(const GameBox& box);
+};
