@@ -5,7 +5,8 @@
 namespace ze {
 
 // The outcome of one request. succeeded means the exchange completed with a 2xx status; a
-// transport failure leaves responseCode 0, an HTTP error status keeps its code and body.
+// transport failure leaves responseCode 0, an HTTP error status keeps its code and body, and a
+// body over the cap keeps the code but no body.
 struct HttpResponse {
     bool succeeded = false;
     long responseCode = 0;
