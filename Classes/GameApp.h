@@ -18,6 +18,18 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // The play the first screen starts: mode 0 the profile's current level, 1 level number,
+    // 2 challenge type number.
+    void setFirstPlay(int mode, int number)
+    {
+        m_firstPlayMode = mode;
+        m_firstPlayNumber = number;
+    }
+
     // The design size for a device frame of width × height pixels (either orientation).
     static ze::Size chooseDesignSize(float width, float height);
+
+private:
+    int m_firstPlayMode = 0;
+    int m_firstPlayNumber = 0;
 };

@@ -118,6 +118,7 @@ int runGame(const LaunchOptions& options)
 
     Screenshots shots{options.screenshots, options.printScreenshots};
     GameApp app;
+    app.setFirstPlay(static_cast<int>(options.play), options.playNumber);
     ze::Application::RunOptions run;
     run.fixedStep = options.headless;
     run.runForSeconds = options.runFor;

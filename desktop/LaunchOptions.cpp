@@ -53,6 +53,9 @@ const char* LaunchOptions::usage()
            "  --print-screenshots     print the path of each screenshot written\n"
            "  --dump-tree FILE        write the running scene's node tree as JSON at the end\n"
            "  --log FILE              copy the log to FILE\n"
+           "  --play level=N          start with a play of level N (1-200)\n"
+           "  --play challenge=T      start with a play of challenge type T (0-7)\n"
+           "  --autoplay              a bot plays through the touch path (demos, soak tests, balancing)\n"
            "  --res-root DIR          folder holding res/ (default: the program's folder)\n"
            "  --help                  this text\n";
 }
@@ -132,6 +135,22 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
             if (!value(v))
                 return false;
             out.logFile = v;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--play") {
+            if (!value(v))
+                return false;
+            int number = 0;
+            char tail;
+            if (std::sscanf(v, "level=%d%c", &number, &tail) == 1 && number >= 1 && number <= 200) {
+                out.play = Play::Level;
+            } else if (std::sscanf(v, "challenge=%d%c", &number, &tail) == 1 && number >= 0 && number <= 7) {
+                out.play = Play::Challenge;
+            } else {
+                error = std::string("bad --play (level=1..200 or challenge=0..7): ") + v;
+                return false;
+            }
+            out.playNumber = number;
         } else if (arg == "--res-root") {
             if (!value(v))
                 return false;

@@ -25,6 +25,11 @@ struct LaunchOptions {
     std::string logFile;
     std::string resRoot;
     bool help = false;
+    // --play level=N | challenge=T: the first screen is that play, armed as the map or the
+    // challenge screen would arm it.
+    enum class Play { CurrentLevel, Level, Challenge } play = Play::CurrentLevel;
+    int playNumber = 0;
+    bool autoplay = false;
 
     // False with a message when the arguments are malformed.
     static bool parse(int argc, char** argv, LaunchOptions& out, std::string& error);

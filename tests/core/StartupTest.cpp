@@ -72,10 +72,18 @@ TEST(LaunchOptions, HeadlessDefaultsAndErrors)
     ASSERT_EQ(o.screenshots.size(), 1u);
     EXPECT_EQ(o.screenshots[0].first, 1.5);
     EXPECT_EQ(o.screenshots[0].second, "a.png");
+    EXPECT_EQ(o.play, LaunchOptions::Play::CurrentLevel);
+
+    LaunchOptions play;
+    ASSERT_TRUE(parse({"--play", "challenge=7", "--autoplay"}, play, error));
+    EXPECT_EQ(play.play, LaunchOptions::Play::Challenge);
+    EXPECT_EQ(play.playNumber, 7);
+    EXPECT_TRUE(play.autoplay);
 
     for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
              {"--frame", "720"}, {"--run-for"}, {"--screenshot", "a.png"}, {"--now", "2015-13-01T00:00:00"},
-             {"--headless", "--backend", "window"}, {"--bogus"}, {"--seed", "1.5"}}) {
+             {"--headless", "--backend", "window"}, {"--bogus"}, {"--seed", "1.5"}, {"--play", "level=0"},
+             {"--play", "level=201"}, {"--play", "challenge=8"}, {"--play", "boss=1"}, {"--play", "level=3x"}}) {
         LaunchOptions other;
         EXPECT_FALSE(parse(bad, other, error)) << bad[0];
     }
