@@ -1,0 +1,133 @@
+// PNG files and the texture cache, synchronous and asynchronous.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+
+using namespace ze;
+
+namespace {
+
+using TextureFixture = RenderFixture;
+
+TEST_F(TextureFixture, PngRoundTripKeepsEveryPixel)
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 3; ++x)
+            pixels.insert(pixels.end(), {uint8_t(x * 80), uint8_t(y * 50), uint8_t(x + y), uint8_t(255 - y * 40)});
+    Image out;
+    ASSERT_TRUE(out.initWithRawData(pixels.data(), 3, 5));
+    ASSERT_TRUE(out.saveToFile(path("p.png")));
+    Image in;
+    ASSERT_TRUE(in.initWithImageFile(path("p.png")));
+    ASSERT_EQ(in.getWidth(), 3);
+    ASSERT_EQ(in.getHeight(), 5);
+    EXPECT_EQ(std::vector<uint8_t>(in.getData(), in.getData() + in.getDataLength()), pixels);
+
+    in.premultiplyAlpha();
+    uint32_t p = in.getPixelRGBA(2, 4);  // (160, 200, 6, 95)
+    EXPECT_EQ(p >> 24, (160u * 95 + 127) / 255);
+    EXPECT_EQ(p & 255, 95u);
+}
+
+TEST_F(TextureFixture, UnreadablePicturesGiveNull)
+{
+    writeFile("junk.png", "not a png at all");
+    writeFile("cut.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    Image image;
+    EXPECT_FALSE(image.initWithImageFile(path("junk.png")));
+    EXPECT_FALSE(image.saveToFile(path("empty.png")));  // nothing to write
+    TextureCache cache;
+    for (const char* name : {"junk.png", "cut.png", "missing.png"})
+        EXPECT_FALSE(cache.addImage(name)) << name;
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureFixture, SyncCacheSharesAndRemoves)
+{
+    writePng("a.png", 6, 4, Color4B(1, 2, 3, 4));
+    TextureCache cache;
+    Texture2D* a = cache.addImage("a.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->getPixelsWide(), 6);
+    EXPECT_EQ(cache.addImage(path("a.png")), a);  // same file, another name
+    EXPECT_EQ(cache.getTextureForKey("a.png"), a);
+
+    a->retain();  // in use elsewhere: survives the sweep
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("a.png"), a);
+    a->release();
+    cache.removeUnusedTextures();
+    EXPECT_FALSE(cache.getTextureForKey("a.png"));
+
+    Texture2D* again = cache.addImage("a.png");
+    cache.removeTexture(again);
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureFixture, AsyncCallbacksRunOnTheMainThreadInOrder)
+{
+    writePng("a.png", 8, 8, Color4B(255, 0, 0, 255));
+    writePng("b.png", 4, 2, Color4B(0, 255, 0, 255));
+    TextureCache cache;
+    std::vector<std::string> order;
+    std::vector<Texture2D*> results;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    auto record = [&](const char* tag) {
+        return [&, tag](Texture2D* texture) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            order.push_back(tag);
+            results.push_back(texture);
+        };
+    };
+    cache.addImageAsync("a.png", record("a1"));
+    cache.addImageAsync("missing.png", record("missing"));
+    cache.addImageAsync("b.png", record("b"));
+    cache.addImageAsync("a.png", record("a2"));  // joins the load in flight
+    EXPECT_TRUE(order.empty());  // nothing before processAsyncResults
+
+    for (int frame = 0; frame < 5000 && cache.getPendingAsyncCount() > 0; ++frame) {
+        cache.processAsyncResults();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(order, (std::vector<std::string>{"a1", "a2", "missing", "b"}));
+    EXPECT_TRUE(results[0]);
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_FALSE(results[2]);
+    ASSERT_TRUE(results[3]);
+    EXPECT_EQ(results[3]->getPixelsHigh(), 2);
+    EXPECT_EQ(cache.addImage("a.png"), results[0]);
+
+    // Already loaded: answered at the next call, with the same texture.
+    Texture2D* cached = nullptr;
+    cache.addImageAsync("a.png", [&](Texture2D* t) { cached = t; });
+    EXPECT_FALSE(cached);
+    cache.processAsyncResults();
+    EXPECT_EQ(cached, results[0]);
+}
+
+TEST_F(TextureFixture, CallbackMayStartTheNextLoad)
+{
+    writePng("a.png", 2, 2, Color4B(9, 9, 9, 255));
+    TextureCache cache;
+    int done = 0;
+    std::function<void(Texture2D*)> chain = [&](Texture2D* t) {
+        EXPECT_TRUE(t);
+        if (++done < 3)
+            cache.addImageAsync("a.png", chain);
+    };
+    cache.addImageAsync("a.png", chain);
+    for (int frame = 0; frame < 5000 && done < 3; ++frame) {
+        cache.processAsyncResults();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(done, 3);
+}
+
+}  // namespace
