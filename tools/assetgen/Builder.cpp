@@ -60,6 +60,15 @@ void Builder::collect() {
             std::fprintf(stderr, "assetgen: %s: unknown entry '%s', skipped\n", r.head.where.c_str(), op.c_str());
         }
     }
+    // Two recipes for one file would race each other: the later one is kept.
+    std::map<std::string, size_t> last;
+    for (size_t i = 0; i < m_jobs.size(); ++i) last[m_jobs[i].output] = i;
+    std::vector<Job> unique;
+    for (size_t i = 0; i < m_jobs.size(); ++i) {
+        if (last[m_jobs[i].output] == i) unique.push_back(std::move(m_jobs[i]));
+        else std::fprintf(stderr, "assetgen: %s has more than one recipe; the last one is used\n", m_jobs[i].output.c_str());
+    }
+    m_jobs = std::move(unique);
     for (const std::string& name : sheetOrder) {
         uint64_t h = BuildCache::hash("sheet:" + name, base);
         for (const Recipe* r : sheets[name]) h = BuildCache::hash(r->text, h);

@@ -133,6 +133,7 @@ bool Painter::shape(Canvas& c, const Command& cmd) {
         double x1 = cmd.num(0), y1 = cmd.num(1), x2 = cmd.num(2), y2 = cmd.num(3);
         double w = cmd.opt("w", 10), head = cmd.opt("head", w * 2.2);
         double len = std::hypot(x2 - x1, y2 - y1), a = std::atan2(y2 - y1, x2 - x1);
+        if (len < 1) return true;  // an arrow left out of one picture of a set
         bool both = cmd.opt("both", 0) != 0;
         double s0 = both ? head : 0, s1 = len - head;
         cairo_save(cr);
