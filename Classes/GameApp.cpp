@@ -11,6 +11,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "Scene/BoardPreviewLayer.h"
 
 const ze::Size designSize720(540, 720);
 const ze::Size designSize810(540, 810);
@@ -64,7 +65,7 @@ bool GameApp::applicationDidFinishLaunching()
     PublicApi::GetInstance()->getUserData()->initData();
     SoundManager::GetInstance()->setVolume();
 
-    director->runWithScene(ze::Scene::create());
+    director->runWithScene(BoardPreviewLayer::createScene());
     return true;
 }
 

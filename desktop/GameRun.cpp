@@ -10,6 +10,7 @@
 #include "InputScript.h"
 #include "LaunchOptions.h"
 #include "TreeDump.h"
+#include "Tools/BoardCommand.h"
 #include "Tools/ProfileCommand.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -151,6 +152,8 @@ int runZestrel(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "profile") == 0)
         return runProfileCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::strcmp(argv[1], "board") == 0)
+        return runBoardCommand(argc - 1, argv + 1);
     LaunchOptions options;
     std::string error;
     if (!LaunchOptions::parse(argc, argv, options, error)) {
