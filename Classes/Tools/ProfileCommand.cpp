@@ -153,6 +153,21 @@ void apply(AllUserData& profile, const Change& change)
         (profile.*change.map)[change.mapKey] = std::get<int>(change.value);
 }
 
+// The shortest decimal that reads back as the same float (0.1f prints as 0.1, not 0.100000001).
+void writeFloat(rapidjson::PrettyWriter<rapidjson::StringBuffer>& writer, float value)
+{
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtof(text, nullptr) == value)
+            break;
+    }
+    std::string number = text;
+    if (number.find_first_of(".eE") == std::string::npos)
+        number += ".0";
+    writer.RawValue(number.c_str(), number.size(), rapidjson::kNumberType);
+}
+
 std::string profileJson(const AllUserData& profile)
 {
     rapidjson::StringBuffer buffer;
@@ -167,7 +182,7 @@ std::string profileJson(const AllUserData& profile)
         else if (const int* i = std::get_if<int>(&value))
             writer.Int(*i);
         else if (const float* f = std::get_if<float>(&value))
-            writer.Double(*f);
+            writeFloat(writer, *f);
         else
             writer.String(std::get<std::string>(value).c_str());
     }

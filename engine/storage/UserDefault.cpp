@@ -136,7 +136,9 @@ int UserDefault::getIntegerForKey(const char* key, int defaultValue) const
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) const
 {
-    return static_cast<float>(getDoubleForKey(key, defaultValue));
+    // A double beyond the float range would read as infinity.
+    float value = static_cast<float>(getDoubleForKey(key, defaultValue));
+    return std::isfinite(value) ? value : defaultValue;
 }
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) const
