@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Builder.h"
+#include "ContactSheet.h"
 #include "Recipe.h"
 
 int main(int argc, char** argv) {
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     if (!book.load(recipes)) return 1;
     assetgen::Builder builder(book, out);
     bool ok = builder.build(jobs, force);
+    if (!contactDir.empty()) ok = assetgen::ContactSheet::write(book, builder.palette(), contactDir) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "Palette.h"
+#include "Recipe.h"
+
+namespace assetgen {
+
+// Draws every picture and sheet frame of the recipe book, scaled into labelled cells on a
+// checkerboard (so transparency shows), onto numbered review pages "contact_NN.png".
+class ContactSheet {
+public:
+    static bool write(const RecipeBook& book, const Palette& palette, const std::string& dir);
+};
+
+}  // namespace assetgen
