@@ -1,0 +1,221 @@
+#include "engine/ui/Widget.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Sprite.h"
+
+namespace ze::ui {
+
+Widget* Widget::create()
+{
+    return createAndInit<Widget>();
+}
+
+Widget::Widget()
+{
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+Widget::~Widget()
+{
+    if (m_listener && m_listener->isRegistered())
+        getEventDispatcher()->removeEventListener(m_listener.get());
+}
+
+bool Widget::init()
+{
+    return Node::init();
+}
+
+void Widget::registerListener()
+{
+    if (!m_listener) {
+        m_listener = EventListenerTouchOneByOne::create();
+        m_listener->onTouchBegan = [this](Touch* t, Event* e) { return handleTouchBegan(t, e); };
+        m_listener->onTouchMoved = [this](Touch* t, Event* e) { handleTouchMoved(t, e); };
+        m_listener->onTouchEnded = [this](Touch* t, Event* e) { handleTouchEnded(t, e); };
+        m_listener->onTouchCancelled = [this](Touch* t, Event* e) { handleTouchCancelled(t, e); };
+    }
+    m_listener->setSwallowTouches(m_swallowTouches);
+    if (!m_listener->isRegistered())
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_listener.get(), this);
+}
+
+void Widget::onEnter()
+{
+    // A clean-up drops the node's listeners; a widget put back into a tree takes touches again.
+    if (m_touchEnabled)
+        registerListener();
+    Node::onEnter();
+}
+
+void Widget::setTouchEnabled(bool enabled)
+{
+    if (enabled == m_touchEnabled)
+        return;
+    m_touchEnabled = enabled;
+    if (enabled) {
+        registerListener();
+    } else if (m_listener && m_listener->isRegistered()) {
+        cancelTouch();
+        getEventDispatcher()->removeEventListener(m_listener.get());
+    }
+}
+
+void Widget::setSwallowTouches(bool swallow)
+{
+    m_swallowTouches = swallow;
+    if (m_listener)
+        m_listener->setSwallowTouches(swallow);
+}
+
+void Widget::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (!enabled)
+        cancelTouch();
+    setBright(enabled);
+}
+
+void Widget::setBright(bool bright)
+{
+    m_bright = bright;
+    onPressStateChanged();
+}
+
+bool Widget::isVisibleInTree() const
+{
+    for (const Node* node = this; node; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
+bool Widget::isClippedAway(const Vec2& worldPoint) const
+{
+    for (const Node* node = getParent(); node; node = node->getParent()) {
+        auto* widget = dynamic_cast<const Widget*>(node);
+        if (!widget || !widget->isClippingEnabled())
+            continue;
+        Vec2 local = widget->convertToNodeSpace(worldPoint);
+        const Size& size = widget->getContentSize();
+        if (!Rect(0, 0, size.width, size.height).containsPoint(local))
+            return true;
+    }
+    return false;
+}
+
+bool Widget::hitTest(const Vec2& worldPoint) const
+{
+    Vec2 local = convertToNodeSpace(worldPoint);
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height).containsPoint(local) && !isClippedAway(worldPoint);
+}
+
+bool Widget::handleTouchBegan(Touch* touch, Event*)
+{
+    if (m_activeTouch || !m_touchEnabled || !m_enabled || !isVisibleInTree() || !hitTest(touch->getLocation()))
+        return false;
+    m_activeTouch = touch;
+    m_touchBegan = touch->getLocation();
+    setHighlighted(true);
+    deliver(TouchEventType::BEGAN, touch);
+    return true;
+}
+
+void Widget::handleTouchMoved(Touch* touch, Event*)
+{
+    if (touch != m_activeTouch)
+        return;
+    m_touchMoved = touch->getLocation();
+    setHighlighted(hitTest(m_touchMoved));
+    deliver(TouchEventType::MOVED, touch);
+}
+
+void Widget::handleTouchEnded(Touch* touch, Event*)
+{
+    if (touch != m_activeTouch)
+        return;
+    m_touchEnded = touch->getLocation();
+    bool inside = m_highlighted && hitTest(m_touchEnded);
+    m_activeTouch = nullptr;
+    setHighlighted(false);
+    // Retained: the callback may remove the widget from its parent.
+    RefPtr<Widget> keep(this);
+    deliver(inside ? TouchEventType::ENDED : TouchEventType::CANCELED, touch);
+    if (inside) {
+        onClicked();
+        if (m_clickCallback)
+            m_clickCallback(this);
+    }
+}
+
+void Widget::handleTouchCancelled(Touch* touch, Event*)
+{
+    if (touch != m_activeTouch)
+        return;
+    m_activeTouch = nullptr;
+    setHighlighted(false);
+    RefPtr<Widget> keep(this);
+    deliver(TouchEventType::CANCELED, touch);
+}
+
+void Widget::cancelTouch()
+{
+    if (m_activeTouch)
+        handleTouchCancelled(m_activeTouch, nullptr);
+}
+
+void Widget::deliver(TouchEventType type, Touch* touch)
+{
+    onTouchPhase(type, touch);
+    if (m_touchCallback)
+        m_touchCallback(this, type);
+    propagateToAncestors(type, touch);
+}
+
+void Widget::propagateToAncestors(TouchEventType type, Touch* touch)
+{
+    for (Node* node = getParent(); node; node = node->getParent()) {
+        if (auto* widget = dynamic_cast<Widget*>(node)) {
+            widget->interceptTouchEvent(type, this, touch);
+            return;
+        }
+    }
+}
+
+void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch)
+{
+    propagateToAncestors(type, touch);
+}
+
+void Widget::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    onPressStateChanged();
+}
+
+Sprite* Widget::loadPicture(const std::string& name, TextureResType type)
+{
+    if (name.empty())
+        return nullptr;
+    return type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+}
+
+void Widget::drawPart(Node* part, Renderer* renderer, const AffineTransform& transform, const Size& box) const
+{
+    if (!part || part->getContentSize().width <= 0 || part->getContentSize().height <= 0)
+        return;
+    const Size& own = part->getContentSize();
+    part->setOpacity(getDisplayedOpacity());
+    part->setColor(getDisplayedColor());
+    AffineTransform stretch = AffineTransform::scale(box.width / own.width, box.height / own.height);
+    part->draw(renderer, stretch.concat(transform));
+}
+
+}  // namespace ze::ui
