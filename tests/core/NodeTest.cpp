@@ -35,7 +35,7 @@ TEST_F(NodeTest, TransformPlacesTheAnchorOnThePosition)
         {{0, 0}, 1, 1, 0, {0, 0}, {100, 50}},
         {{0.5f, 0.5f}, 1, 1, 0, {10, 5}, {100, 50}},          // the centre lands on the position
         {{0.5f, 0.5f}, 2, 2, 0, {20, 10}, {120, 60}},         // scaled about the anchor
-        {{0.5f, 0.5f}, -1, 1, 0, {20, 10}, {90, 50}},         // flipped in x
+        {{0.5f, 0.5f}, -1, 1, 0, {20, 10}, {90, 55}},         // flipped in x
         {{0.5f, 0.5f}, 1, 1, 90, {20, 5}, {100, 40}},         // 90° clockwise: +x goes to -y
     };
     for (const Case& c : cases) {
