@@ -1,5 +1,6 @@
 #include "Tools/ProfileCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -157,7 +158,9 @@ void apply(AllUserData& profile, const Change& change)
 void writeFloat(rapidjson::PrettyWriter<rapidjson::StringBuffer>& writer, float value)
 {
     char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
+    // Start with all the integer digits so that 100 prints as 100, not 1e+02.
+    int first = std::fabs(value) >= 1 ? std::min(9, static_cast<int>(std::log10(std::fabs(value))) + 1) : 1;
+    for (int digits = first; digits <= 9; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, value);
         if (std::strtof(text, nullptr) == value)
             break;

@@ -1,5 +1,8 @@
 #include "Tools/ProfileCommand.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <vector>
 
 #include "Data/AllUserData.h"
@@ -110,4 +113,22 @@ TEST_F(ProfileCommandTest, AnUnreadableStoreIsReportedAndNeverMadeWorse)
     std::ifstream damaged(path(std::string(ze::UserDefault::kFileName) + ".damaged"));
     EXPECT_TRUE(damaged.good()) << "the unreadable file is kept aside for repair";
     EXPECT_EQ(parse(run({}).out)["sGoldCount"].GetInt(), 9);
+}
+
+TEST_F(ProfileCommandTest, TheGameBinaryServesTheCommand)
+{
+    const std::string binary = ZESTREL_BINARY;
+    const std::string folder = "'" + m_folder + "'";
+    EXPECT_EQ(std::system((binary + " profile --data-dir " + folder + " --set sHeartCount=3 >/dev/null").c_str()), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system((binary + " profile --data-dir " + folder + " --set sHeartCount=many 2>/dev/null").c_str())), 2);
+    FILE* pipe = popen((binary + " profile --data-dir " + folder).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    rapidjson::Document profile = parse(out);
+    ASSERT_TRUE(profile.IsObject()) << out;
+    EXPECT_EQ(profile["sHeartCount"].GetInt(), 3);
 }
