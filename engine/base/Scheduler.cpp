@@ -69,7 +69,7 @@ struct Scheduler::Impl {
     std::vector<std::shared_ptr<UpdateEntry>> updates;  // sorted by (priority, order)
     std::vector<std::shared_ptr<Timer>> timers;         // in scheduling order
     uint64_t nextOrder = 0;
-    bool updating = false;
+    int updating = 0;  // depth: an update() may run from inside a callback
     bool needsCompaction = false;
     float timeScale = 1;
 
@@ -195,7 +195,7 @@ void Scheduler::update(float dt)
 {
     Impl& impl = *m_impl;
     dt = sanitizedSeconds(dt, "frame length") * impl.timeScale;
-    impl.updating = true;
+    ++impl.updating;
     // What callbacks schedule lands outside this frame's copy of the updates and beyond this
     // count of timers, so it first runs next frame.
     std::vector<std::shared_ptr<UpdateEntry>> updates = impl.updates;
@@ -211,7 +211,7 @@ void Scheduler::update(float dt)
         if (impl.canRun(timer))
             impl.advance(timer, dt);
     }
-    impl.updating = false;
+    --impl.updating;
     impl.compact();
     impl.runMainThreadQueue();
 }
