@@ -9,63 +9,63 @@
 
 using namespace ze;
 
-// One touch move through a scene of range(0) nodes (a board-like grid of rows), every tenth
-// node with a listener that claimed the touch at began.
-static void BM_TouchMoveThroughScene(benchmark::State& state)
-{
-    Director* director = Director::getInstance();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    EventDispatcher* dispatcher = director->getEventDispatcher();
-    const int nodes = static_cast<int>(state.range(0));
-    Node* row = nullptr;
-    for (int i = 0; i < nodes; ++i) {
-        if (i % 10 == 0) {
-            row = Node::create();
-            scene->addChild(row, i % 3 - 1);
-        }
-        Node* node = Node::create();
-        row->addChild(node, i % 5 - 2);
-        if (i % 10 == 0) {
-            auto* listener = EventListenerTouchOneByOne::create();
-            listener->onTouchBegan = [](Touch*, Event*) { return true; };
-            listener->onTouchMoved = [](Touch*, Event*) {};
-            dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+namespace {
+
+// A running scene of `nodes` nodes in rows of ten with mixed z-orders; the first node of every
+// row carries a touch listener that claims what it is offered.
+class BenchScene {
+public:
+    explicit BenchScene(int nodes)
+    {
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Node* row = nullptr;
+        for (int i = 0; i < nodes; ++i) {
+            if (i % 10 == 0) {
+                row = Node::create();
+                scene->addChild(row, i % 3 - 1);
+            }
+            Node* node = Node::create();
+            row->addChild(node, i % 5 - 2);
+            if (i % 10 == 0) {
+                auto* listener = EventListenerTouchOneByOne::create();
+                listener->onTouchBegan = [](Touch*, Event*) { return true; };
+                listener->onTouchMoved = [](Touch*, Event*) {};
+                dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+            }
         }
     }
+    ~BenchScene() { Director::destroyInstance(); }
+
+    EventDispatcher* dispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+};
+
+}  // namespace
+
+// One move of a touch that every listener claimed.
+static void BM_TouchMoveThroughScene(benchmark::State& state)
+{
+    BenchScene scene(static_cast<int>(state.range(0)));
+    EventDispatcher* dispatcher = scene.dispatcher();
     dispatcher->handleTouch(TouchPhase::Began, 0, Vec2());
     float x = 0;
     for (auto _ : state)
         dispatcher->handleTouch(TouchPhase::Moved, 0, Vec2(x += 1, 0));
     dispatcher->handleTouch(TouchPhase::Ended, 0, Vec2());
-    Director::destroyInstance();
 }
 BENCHMARK(BM_TouchMoveThroughScene)->Arg(100)->Arg(1000);
 
-// A full press (began through every listener, drawing order computed) in the same scene.
-static void BM_TouchBeganThroughScene(benchmark::State& state)
+// A whole press: began offered to every listener in drawing order (computed afresh), then ended.
+static void BM_TouchPressThroughScene(benchmark::State& state)
 {
-    Director* director = Director::getInstance();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    EventDispatcher* dispatcher = director->getEventDispatcher();
-    const int nodes = static_cast<int>(state.range(0));
-    for (int i = 0; i < nodes; ++i) {
-        Node* node = Node::create();
-        scene->addChild(node, i % 7 - 3);
-        if (i % 10 == 0) {
-            auto* listener = EventListenerTouchOneByOne::create();
-            listener->onTouchBegan = [](Touch*, Event*) { return false; };
-            dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
-        }
-    }
+    BenchScene scene(static_cast<int>(state.range(0)));
+    EventDispatcher* dispatcher = scene.dispatcher();
     for (auto _ : state) {
         dispatcher->handleTouch(TouchPhase::Began, 0, Vec2());
         dispatcher->handleTouch(TouchPhase::Ended, 0, Vec2());
     }
-    Director::destroyInstance();
 }
-BENCHMARK(BM_TouchBeganThroughScene)->Arg(100)->Arg(1000);
+BENCHMARK(BM_TouchPressThroughScene)->Arg(100)->Arg(1000);
 
 // A frame of the scheduler with range(0) targets, each with a per-frame update and one timer.
 static void BM_SchedulerFrame(benchmark::State& state)
