@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
@@ -80,7 +81,9 @@ ze::Sprite* BoxTile::spriteWithFrame(const std::string& frameName)
         if (ze::Sprite* s = ze::Sprite::createWithSpriteFrame(frame))
             return s;
     }
-    ze::log("BoxTile: sprite frame \"%s\" is missing; using an empty sprite", frameName.c_str());
+    static std::set<std::string> reported;
+    if (reported.insert(frameName).second)
+        ze::log("BoxTile: sprite frame \"%s\" is missing; its fruits show as empty sprites", frameName.c_str());
     return ze::Sprite::create();
 }
 

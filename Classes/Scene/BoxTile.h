@@ -45,8 +45,8 @@ public:
     void exchange(BoxTile* other);
     void changeToComboTile(int combo);
 
-    // A sprite showing the named frame; when the frame is missing, logs it and returns an empty
-    // sprite so the board keeps working.
+    // A sprite showing the named frame; when the frame is missing, returns an empty sprite so the
+    // board keeps working (and logs the name the first time).
     static ze::Sprite* spriteWithFrame(const std::string& frameName);
     // The centre of the cell at (col, row), the same rule as piexlPosition().
     static ze::Vec2 centreOf(int col, int row);

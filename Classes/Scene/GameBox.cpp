@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kWorkLists = 8;
+constexpr int kMovePad = 3;  // the farthest candidate of the move search, in cells
 constexpr int kFallActionTag = 1;
 constexpr int kSelectionActionTag = 0;
 constexpr float kFallStepTime = 0.2f;
@@ -79,6 +80,7 @@ GameBox::GameBox(int cols_, int rows_) : cols(std::max(cols_, 0)), rows(std::max
     for (auto& list : tmpTileX)
         list.reserve(static_cast<size_t>(std::max(cols, rows)));
     tiles.reserve(cells);
+    m_kinds.resize(static_cast<size_t>((cols + 2 * kMovePad) * (rows + 2 * kMovePad)));
     readyRemoveTiles.reserve(cells);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -93,46 +95,32 @@ GameBox::~GameBox() = default;
 
 ze::Node* GameBox::sceneNode() const { return scene ? scene->getSceneNode() : nullptr; }
 
-// --- grid -------------------------------------------------------------------------------------
-
-BoxTile* GameBox::tileAt(int col, int row) const
-{
-    if (col < 0 || col >= cols || row < 0 || row >= rows)
-        return nullptr;
-    return tiles[static_cast<size_t>(row * cols + col)].get();
-}
-
-bool GameBox::isValueEqual(int col, int row, int kind) const
-{
-    const BoxTile* tile = tileAt(col, row);
-    return tile && tile->value == kind;
-}
-
 // --- match scan -------------------------------------------------------------------------------
 
 bool GameBox::check()
 {
     const unsigned removalsBefore = m_removalRuns;
+    clearWorkLists(static_cast<int>(tmpTileX.size()));
     for (int r = 0; r < rows; ++r) {
-        for (auto& list : tmpTileX)
-            list.clear();
+        // Only the lists of the run just closed can hold cells, so only those are emptied.
         int n = 0;
         int previous = -1;
         for (int c = 0; c < cols; ++c) {
-            BoxTile* tile = tileAt(c, r);
+            BoxTile* tile = tiles[static_cast<size_t>(r * cols + c)].get();
             const int kind = tile->value;
             if (kind == previous) {
                 tmpTileX[static_cast<size_t>(n)].push_back(tile);
                 ++n;
             } else {
                 checkWithVert(n);
-                for (auto& list : tmpTileX)
-                    list.clear();
+                clearWorkLists(n);
                 tmpTileX[0].push_back(tile);
                 n = 1;
             }
-            if (c == cols - 1)
+            if (c == cols - 1) {
                 checkWithVert(n);
+                clearWorkLists(n);
+            }
             previous = kind;
         }
     }
@@ -145,25 +133,36 @@ bool GameBox::check()
     return true;
 }
 
+void GameBox::clearWorkLists(int used)
+{
+    for (int i = 0; i < used; ++i)
+        tmpTileX[static_cast<size_t>(i)].clear();
+}
+
 void GameBox::checkWithVert(int n)
 {
     if (n <= 0)
         return;
     auto extend = [this](int i) {
         const BoxTile* tile = tmpTileX[static_cast<size_t>(i)][0];
-        return getOnlyVertNextSameCountByPos(tile->x, tile->y, i);
+        return inVerticalRun(*tile) ? getOnlyVertNextSameCountByPos(tile->x, tile->y, i) : 0;
+    };
+    // Groups of one or two cells do nothing in the handler, so they are not handed to it.
+    auto handle = [this](int count, int first, int end) {
+        if (count >= 3)
+            dealWithTmpTileX(count, first, end);
     };
     if (n == 1) {
-        dealWithTmpTileX(1 + extend(0), 0, 1);
+        handle(1 + extend(0), 0, 1);
     } else if (n == 2) {
         // Two equal fruits are no match together: each one counts only with its own column.
-        dealWithTmpTileX(1 + extend(0), 0, 1);
-        dealWithTmpTileX(1 + extend(1), 1, 2);
+        handle(1 + extend(0), 0, 1);
+        handle(1 + extend(1), 1, 2);
     } else {
         int count = n;
         for (int i = 0; i < n; ++i)
             count += extend(i);
-        dealWithTmpTileX(count, 0, n);
+        handle(count, 0, n);
     }
 }
 
@@ -172,20 +171,21 @@ int GameBox::getOnlyVertNextSameCountByPos(int col, int row, int listIndex)
     const BoxTile* tile = tileAt(col, row);
     if (!tile || tile->value == EMPTY || listIndex < 0 || listIndex >= static_cast<int>(tmpTileX.size()))
         return 0;
+    if (!inVerticalRun(*tile))
+        return 0;
     const int kind = tile->value;
+    auto tileBy = [&](int offset) { return tiles[static_cast<size_t>((row + offset) * cols + col)].get(); };
     int below = 0;
-    while (isValueEqual(col, row - below - 1, kind))
+    while (row - below > 0 && tileBy(-(below + 1))->value == kind)
         ++below;
     int above = 0;
-    while (isValueEqual(col, row + above + 1, kind))
+    while (row + above + 1 < rows && tileBy(above + 1)->value == kind)
         ++above;
-    if (below + above + 1 < 3)
-        return 0;
     auto& list = tmpTileX[static_cast<size_t>(listIndex)];
     for (int d = 1; d <= below; ++d)
-        list.push_back(tileAt(col, row - d));
+        list.push_back(tileBy(-d));
     for (int d = 1; d <= above; ++d)
-        list.push_back(tileAt(col, row + d));
+        list.push_back(tileBy(d));
     return below + above;
 }
 
@@ -573,26 +573,32 @@ bool GameBox::searchMove(bool fillHint)
 {
     if (fillHint)
         hintTiles.clear();
+    // The kinds with a border wide enough for every candidate: off-board cells hold -1, which
+    // no cell's kind equals.
+    const int stride = cols + 2 * kMovePad;
+    std::fill(m_kinds.begin(), m_kinds.end(), -1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            m_kinds[static_cast<size_t>((r + kMovePad) * stride + c + kMovePad)] = tiles[static_cast<size_t>(r * cols + c)]->value;
+
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            BoxTile* tile = tileAt(c, r);
+            BoxTile* tile = tiles[static_cast<size_t>(r * cols + c)].get();
             if (tile->comboType > 0)
                 return true;
-            const int k = tile->value;
+            const int at = (r + kMovePad) * stride + c + kMovePad;
+            const int k = m_kinds[static_cast<size_t>(at)];
             for (const MovePattern& pattern : kMovePatterns) {
-                const int pc = c + pattern.partner.dc;
-                const int pr = r + pattern.partner.dr;
-                if (!isValueEqual(pc, pr, k))
+                if (m_kinds[static_cast<size_t>(at + pattern.partner.dr * stride + pattern.partner.dc)] != k)
                     continue;
                 for (int i = 0; i < pattern.candidateCount; ++i) {
-                    const int cc = c + pattern.candidates[i].dc;
-                    const int cr = r + pattern.candidates[i].dr;
-                    if (!isValueEqual(cc, cr, k))
+                    const Offset& o = pattern.candidates[i];
+                    if (m_kinds[static_cast<size_t>(at + o.dr * stride + o.dc)] != k)
                         continue;
                     if (fillHint) {
                         hintTiles.emplace_back(tile);
-                        hintTiles.emplace_back(tileAt(pc, pr));
-                        hintTiles.emplace_back(tileAt(cc, cr));
+                        hintTiles.emplace_back(tileAt(c + pattern.partner.dc, r + pattern.partner.dr));
+                        hintTiles.emplace_back(tileAt(c + o.dc, r + o.dr));
                     }
                     return true;
                 }

@@ -20,8 +20,19 @@ public:
     virtual void setLock(bool value) { lock = value; }
 
     // --- grid ----------------------------------------------------------------------------
-    BoxTile* tileAt(int col, int row) const;
-    bool isValueEqual(int col, int row, int kind) const;
+    // Null outside the board.
+    BoxTile* tileAt(int col, int row) const
+    {
+        if (col < 0 || col >= cols || row < 0 || row >= rows)
+            return nullptr;
+        return tiles[static_cast<size_t>(row * cols + col)].get();
+    }
+    // False outside the board.
+    bool isValueEqual(int col, int row, int kind) const
+    {
+        const BoxTile* tile = tileAt(col, row);
+        return tile && tile->value == kind;
+    }
 
     // --- match scan ------------------------------------------------------------------------
     // Scans every row for runs, hands each group to the group handler and removes what was
@@ -82,11 +93,23 @@ public:
 private:
     // The shared move search; fills hintTiles when asked to.
     bool searchMove(bool fillHint);
+    void clearWorkLists(int used);
+    // Whether the cell's fruit is part of a vertical run of three or more.
+    bool inVerticalRun(const BoxTile& tile) const
+    {
+        const int k = tile.value;
+        if (k == EMPTY)
+            return false;
+        const bool down = isValueEqual(tile.x, tile.y - 1, k);
+        const bool up = isValueEqual(tile.x, tile.y + 1, k);
+        return (down && up) || (down && isValueEqual(tile.x, tile.y - 2, k)) || (up && isValueEqual(tile.x, tile.y + 2, k));
+    }
     int nextFruitKind(int col, int index);
     void landed();
     ze::Node* sceneNode() const;
 
     GameBoxObserver* m_observer = nullptr;
+    std::vector<int> m_kinds;  // scratch grid of the move search
     // Counts runs of the removal, so that the scan sees removals made by combos it fired.
     unsigned m_removalRuns = 0;
 };

@@ -1,0 +1,136 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Data/AllUserData.h"
+#include "Data/PublicApi.h"
+#include "GameGlobals.h"
+#include "Scene/GameBox.h"
+#include "Tools/BoardText.h"
+#include "Tools/RecordingBoardScene.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+// A board with no run and no move.
+const std::vector<std::string> kNoMove = {
+    "1 2 3 1 2 3 1 2", "4 5 6 4 5 6 4 5", "2 3 1 2 3 1 2 3", "5 6 4 5 6 4 5 6", "3 1 2 3 1 2 3 1",
+    "6 4 5 6 4 5 6 4", "1 2 3 1 2 3 1 2", "4 5 6 4 5 6 4 5", "2 3 1 2 3 1 2 3",
+};
+
+// The same with a row of three and an L of five (and a move near the top).
+const std::vector<std::string> kMatches = {
+    "1 2 3 1 2 3 1 2", "4 5 7 7 6 7 4 5", "2 3 1 2 3 1 2 3", "5 6 4 5 6 4 5 6", "3 1 2 3 7 7 7 1",
+    "6 4 5 6 4 7 6 4", "1 7 7 7 2 7 1 2", "4 5 6 4 5 6 4 5", "2 3 1 2 7 1 2 3",
+};
+
+struct Bench {
+    Bench()
+    {
+        ze::Log::setQuiet(true);
+        __curMode = 0;
+        __curLevel = 10;
+        PublicApi::GetInstance()->getUserData()->setIsFirstPlayer_mapGame(1000);
+        box = ze::RefPtr<GameBox>(new GameBox(8, 9));
+        box->release();
+        box->scene = &scene;
+        box->setLock(true);
+    }
+
+    void load(const std::vector<std::string>& rows)
+    {
+        std::vector<BoardCell> cells;
+        std::string error;
+        BoardText::parse(rows, 8, 9, cells, error);
+        BoardText::load(*box, cells);
+    }
+
+    RecordingBoardScene scene;
+    ze::RefPtr<GameBox> box;
+};
+
+void BM_CheckWithoutMatch(benchmark::State& state)
+{
+    Bench b;
+    b.load(kNoMove);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.box->check());
+}
+BENCHMARK(BM_CheckWithoutMatch);
+
+// Scan, group handling and removal bookkeeping of two groups; the cells carry no sprites so
+// that the board can be restored between runs by writing its kinds back.
+void BM_CheckWithMatches(benchmark::State& state)
+{
+    Bench b;
+    std::vector<BoardCell> cells;
+    std::string error;
+    BoardText::parse(kMatches, 8, 9, cells, error);
+    ze::Random::setSource(std::make_unique<ze::SeededRandom>(1));
+    for (auto _ : state) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            BoxTile* t = b.box->tiles[i].get();
+            t->value = cells[i].kind;
+            t->comboType = COMBO_NONE;
+            t->isReadyRemove = false;
+        }
+        b.scene.clearEvents();
+        benchmark::DoNotOptimize(b.box->check());
+    }
+}
+BENCHMARK(BM_CheckWithMatches);
+
+void BM_FindHintWithoutMove(benchmark::State& state)
+{
+    Bench b;
+    b.load(kNoMove);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.box->findHintTiles());
+}
+BENCHMARK(BM_FindHintWithoutMove);
+
+void BM_FindHintWithMoveNearTheTop(benchmark::State& state)
+{
+    Bench b;
+    std::vector<std::string> rows = kNoMove;
+    rows[0] = "1 2 7 1 7 3 1 2";
+    rows[1] = "4 5 6 7 6 4 4 5";
+    b.load(rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.box->findHintTiles());
+}
+BENCHMARK(BM_FindHintWithMoveNearTheTop);
+
+// A whole cascade with sprites and falls: scan, let the removed sprites leave, refill, land
+// every fall, scan again, until nothing more is removed.
+void BM_CascadeUntilSettled(benchmark::State& state)
+{
+    Bench b;
+    ze::ActionManager* actions = ze::Director::getInstance()->getActionManager();
+    ze::Random::setSource(std::make_unique<ze::SeededRandom>(42));
+    int rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ze::AutoreleasePool pool;
+        b.scene.getSceneNode()->removeAllChildren();
+        b.load(kMatches);
+        b.scene.clearEvents();
+        state.ResumeTiming();
+        while (b.box->check()) {
+            actions->update(0.31f);
+            b.box->repair();
+            actions->update(1.0f);
+            ++rounds;
+        }
+    }
+    state.counters["refills"] = benchmark::Counter(rounds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CascadeUntilSettled);
+
+}  // namespace
