@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/Ref.h"
 
 namespace ze {
@@ -40,6 +42,8 @@ public:
 
 protected:
     Action() = default;
+    // What reverse() returns for an action without an inverse (after a log line naming it).
+    static std::nullptr_t noReverse(const char* actionName);
 
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;

@@ -1,6 +1,5 @@
 #include "engine/actions/BezierTo.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace ze {
@@ -24,8 +23,7 @@ BezierTo* BezierTo::clone() const
 
 BezierBy* BezierTo::reverse() const
 {
-    log("BezierTo: reverse() is not supported");
-    return nullptr;
+    return noReverse("BezierTo");
 }
 
 void BezierTo::startWithTarget(Node* target)

@@ -1,7 +1,6 @@
 #include "engine/actions/FadeTo.h"
 
 #include "engine/actions/ChannelBlend.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace ze {
@@ -25,8 +24,7 @@ FadeTo* FadeTo::clone() const
 
 FadeTo* FadeTo::reverse() const
 {
-    log("FadeTo: reverse() is not supported");
-    return nullptr;
+    return noReverse("FadeTo");
 }
 
 void FadeTo::startWithTarget(Node* target)

@@ -1,6 +1,5 @@
 #include "engine/actions/MoveTo.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace ze {
@@ -24,8 +23,7 @@ MoveTo* MoveTo::clone() const
 
 MoveBy* MoveTo::reverse() const
 {
-    log("MoveTo: reverse() is not supported");
-    return nullptr;
+    return noReverse("MoveTo");
 }
 
 void MoveTo::startWithTarget(Node* target)

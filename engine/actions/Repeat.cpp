@@ -58,7 +58,10 @@ void Repeat::update(float t)
             m_inner->startWithTarget(m_target);
             m_innerRunning = true;
         }
-        if (now < (m_round + 1) * round - TIME_EPSILON)
+        // The last round finishes only with the repeat, so that an easing curve's overshoot
+        // past the end carries it on.
+        bool last = m_round + 1 == m_times;
+        if (last ? t != 1 : now < (m_round + 1) * round - TIME_EPSILON)
             break;
         m_inner->update(1);
         if (!m_target)

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace ze {
@@ -26,8 +25,7 @@ RotateTo* RotateTo::clone() const
 
 RotateTo* RotateTo::reverse() const
 {
-    log("RotateTo: reverse() is not supported");
-    return nullptr;
+    return noReverse("RotateTo");
 }
 
 void RotateTo::startWithTarget(Node* target)

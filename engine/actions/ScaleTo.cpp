@@ -1,6 +1,5 @@
 #include "engine/actions/ScaleTo.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace ze {
@@ -30,8 +29,7 @@ ScaleTo* ScaleTo::clone() const
 
 ScaleTo* ScaleTo::reverse() const
 {
-    log("ScaleTo: reverse() is not supported");
-    return nullptr;
+    return noReverse("ScaleTo");
 }
 
 void ScaleTo::startWithTarget(Node* target)

@@ -81,11 +81,14 @@ void Sequence::update(float t)
     const double now = static_cast<double>(t) * m_duration;
     auto endOf = [&](size_t i) { return m_starts[i] + m_actions[i]->getDuration(); };
 
-    // Forwards: finish every child whose end has been reached, starting each on the way.
+    // Forwards: finish every child whose end has been reached, starting each on the way. The
+    // last child finishes only with the sequence, so that an easing curve's overshoot past
+    // the end carries it on instead of clipping it.
     while (m_current < count) {
         if (!m_childRunning)
             startChild(m_current);
-        if (now < endOf(m_current) - TIME_EPSILON)
+        bool last = m_current + 1 == count;
+        if (last ? t != 1 : now < endOf(m_current) - TIME_EPSILON)
             break;
         finishChild(m_current);
         if (!m_target)
@@ -96,7 +99,8 @@ void Sequence::update(float t)
     while (m_current > 0 && now < endOf(m_current - 1) - TIME_EPSILON &&
            m_actions[m_current - 1]->getDuration() > 0) {
         if (m_childRunning) {
-            m_actions[m_current]->update(0);
+            if (m_actions[m_current]->getDuration() > 0)
+                m_actions[m_current]->update(0);
             m_actions[m_current]->stop();
         }
         --m_current;

@@ -73,14 +73,17 @@ void Spawn::update(float t)
     for (size_t i = 0; i < m_actions.size() && m_target; ++i) {
         FiniteTimeAction& action = *m_actions[i];
         double duration = action.getDuration();
+        // The longest children finish only with the spawn, so that an easing curve's overshoot
+        // past the end carries them on.
+        bool ended = duration < m_duration ? now >= duration - TIME_EPSILON : t == 1;
         if (!m_running[i]) {
             // Rewind a finished timed child when an easing curve swings back before its end.
-            if (duration <= 0 || now >= duration - TIME_EPSILON)
+            if (duration <= 0 || ended)
                 continue;
             action.setTarget(m_target);
             m_running[i] = true;
         }
-        if (now >= duration - TIME_EPSILON) {
+        if (ended) {
             action.update(1);
             if (!m_target)
                 return;  // the child's last update stopped this spawn

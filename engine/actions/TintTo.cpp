@@ -1,7 +1,6 @@
 #include "engine/actions/TintTo.h"
 
 #include "engine/actions/ChannelBlend.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace ze {
@@ -30,8 +29,7 @@ TintTo* TintTo::clone() const
 
 TintTo* TintTo::reverse() const
 {
-    log("TintTo: reverse() is not supported");
-    return nullptr;
+    return noReverse("TintTo");
 }
 
 void TintTo::startWithTarget(Node* target)

@@ -83,34 +83,22 @@ float easeInOut(float t, float rate)
     return t < 0.5f ? std::pow(2 * t, rate) / 2 : 1 - std::pow(2 - 2 * t, rate) / 2;
 }
 
-float sineEaseIn(float t) { return sineIn(t); }
-float sineEaseOut(float t) { return std::sin(t * kPi / 2); }
-float sineEaseInOut(float t) { return (1 - std::cos(t * kPi)) / 2; }
+// The three members of a family built from its In curve.
+#define ZE_EASE_FAMILY(family, in)                                   \
+    float family##EaseIn(float t) { return in(t); }                  \
+    float family##EaseOut(float t) { return mirror(in, t); }         \
+    float family##EaseInOut(float t) { return halves(in, t); }
 
-float expoEaseIn(float t) { return expoIn(t); }
-float expoEaseOut(float t) { return mirror(expoIn, t); }
-float expoEaseInOut(float t) { return halves(expoIn, t); }
+ZE_EASE_FAMILY(sine, sineIn)
+ZE_EASE_FAMILY(expo, expoIn)
+ZE_EASE_FAMILY(quad, quadIn)
+ZE_EASE_FAMILY(cubic, cubicIn)
+ZE_EASE_FAMILY(quart, quartIn)
+ZE_EASE_FAMILY(quint, quintIn)
+ZE_EASE_FAMILY(circ, circIn)
+ZE_EASE_FAMILY(back, backIn)
 
-float quadEaseIn(float t) { return quadIn(t); }
-float quadEaseOut(float t) { return mirror(quadIn, t); }
-float quadEaseInOut(float t) { return halves(quadIn, t); }
-float cubicEaseIn(float t) { return cubicIn(t); }
-float cubicEaseOut(float t) { return mirror(cubicIn, t); }
-float cubicEaseInOut(float t) { return halves(cubicIn, t); }
-float quartEaseIn(float t) { return quartIn(t); }
-float quartEaseOut(float t) { return mirror(quartIn, t); }
-float quartEaseInOut(float t) { return halves(quartIn, t); }
-float quintEaseIn(float t) { return quintIn(t); }
-float quintEaseOut(float t) { return mirror(quintIn, t); }
-float quintEaseInOut(float t) { return halves(quintIn, t); }
-
-float circEaseIn(float t) { return circIn(t); }
-float circEaseOut(float t) { return mirror(circIn, t); }
-float circEaseInOut(float t) { return halves(circIn, t); }
-
-float backEaseIn(float t) { return backIn(t); }
-float backEaseOut(float t) { return mirror(backIn, t); }
-float backEaseInOut(float t) { return halves(backIn, t); }
+#undef ZE_EASE_FAMILY
 
 float elasticEaseIn(float t, float period) { return elasticIn(t, period); }
 float elasticEaseOut(float t, float period) { return 1 - elasticIn(1 - t, period); }
