@@ -1,0 +1,110 @@
+#include "Scene/PlayLauncher.h"
+
+#include <algorithm>
+
+#include "Data/AllUserData.h"
+#include "Data/PublicApi.h"
+#include "Data/ReadLevels.h"
+#include "GameGlobals.h"
+#include "Scene/GameScene.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+
+constexpr int kChallengePrice = 50;
+constexpr int kChallengeTypes = 8;
+
+void loadSheets()
+{
+    ze::SpriteFrameCache* cache = ze::SpriteFrameCache::getInstance();
+    for (const char* sheet : {"f_assert0.plist", "f_hint/f_hint.plist", "zhadan_shu/zhadan_shu0.plist"})
+        cache->addSpriteFramesWithFile(sheet);
+}
+
+void armLevel(AllUserData* data, int level)
+{
+    __curMode = CurMode_gate;
+    __curLevel = level;
+    __curScore = 0;
+    ReadLevels* table = ReadLevels::getInstance();
+    table->init(level);
+    __curleveldata = table->levelRecord(level);
+    const int goals = std::min({static_cast<int>(__curleveldata.fruitSpecies.size()),
+                                static_cast<int>(__curleveldata.number.size()), 4});
+    __curgoalSum = goals;
+    for (int i = 0; i < 4; ++i) {
+        __curGoalValue[i][0] = i < goals ? __curleveldata.fruitSpecies[static_cast<size_t>(i)] : 0;
+        __curGoalValue[i][1] = i < goals ? __curleveldata.number[static_cast<size_t>(i)] : 0;
+        __curGoalValue[i][2] = 0;
+    }
+
+    const int cost = __curleveldata.energyConsumption;
+    const int hearts = data->getHeartCount();
+    if (hearts < cost) {
+        ze::log("PlayLauncher: level %d costs %d hearts and only %d are left; playing it anyway", level, cost, hearts);
+        return;
+    }
+    // While the heart clock runs, hearts and its timer move together (120 s per heart).
+    __heartTimer = data->getHeartTimer() - 120.0f * static_cast<float>(cost);
+    data->setHeartTimer(__heartTimer);
+    data->addHeartCount(-cost);
+}
+
+void armChallenge(AllUserData* data, int type)
+{
+    __curMode = CurMode_challenge;
+    __curChallengeType = type;
+    __curScore = 0;
+    if (data->getIsFirstPlayer_challengeGame() == -1)
+        return;  // the very first challenge is free
+    if (data->getGoldCount() < kChallengePrice) {
+        ze::log("PlayLauncher: a challenge costs %d gold and only %d are left; playing it anyway", kChallengePrice,
+                data->getGoldCount());
+        return;
+    }
+    data->addGoldCount(-kChallengePrice);
+}
+
+}  // namespace
+
+void armPlay(const PlayRequest& request)
+{
+    AllUserData* data = PublicApi::GetInstance()->getUserData();
+    __historyLevel = std::max(1, data->getHistoryLevel());
+    __giftAddLayerType = -1;
+    __nextLevel = 0;
+    __isOpenGateGoal = 0;
+    switch (request.mode) {
+    case PlayRequest::Challenge: {
+        const int type = std::clamp(request.number, 0, kChallengeTypes - 1);
+        if (type != request.number)
+            ze::log("PlayLauncher: challenge type %d does not exist; playing type %d", request.number, type);
+        armChallenge(data, type);
+        break;
+    }
+    case PlayRequest::Level: {
+        const int level = std::clamp(request.number, 1, __maxLevel);
+        if (level != request.number)
+            ze::log("PlayLauncher: level %d does not exist; playing level %d", request.number, level);
+        armLevel(data, level);
+        break;
+    }
+    case PlayRequest::CurrentLevel:
+        armLevel(data, std::clamp(data->getCurLevel(), 1, __maxLevel));
+        break;
+    }
+}
+
+ze::Scene* createPlayScene(const PlayRequest& request)
+{
+    loadSheets();
+    armPlay(request);
+    GameScene* play = GameScene::create();
+    if (!play)
+        return nullptr;
+    ze::Scene* scene = ze::Scene::create();
+    scene->addChild(play, 0, GameScene::kLayerTag);
+    return scene;
+}

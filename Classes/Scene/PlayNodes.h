@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace ze {
+class Node;
+class Sprite;
+}  // namespace ze
+
+class GameScene;
+
+// Small node helpers of the play screen: layout loading and look-ups that never hand back null,
+// pictures with a logged empty fall-back, label texts, and the offers the play starts.
+class PlayNodes {
+public:
+    // The layout's root, or null with a log line.
+    static ze::Node* loadLayout(const std::string& file);
+    // The first node named name below parent (depth first). A missing node is logged and stood in
+    // for by an empty node of that name added to parent, so the screen keeps working.
+    static ze::Node* child(ze::Node* parent, const std::string& name);
+    // The same look-up, silent and null when missing.
+    static ze::Node* find(ze::Node* parent, const std::string& name);
+    // A picture file or sprite frame; when neither exists: null, or (orEmpty) an empty sprite
+    // with a log line.
+    static ze::Sprite* sprite(const std::string& name, bool orEmpty);
+    // The text of a bitmap-font, system-font or atlas label of either the layout or the engine.
+    static void setText(ze::Node* label, const std::string& text);
+    static std::string getText(const ze::Node* label);
+    // Tints an effect by a hue rotation (radians) of its fruit colour.
+    static void tintByHue(ze::Node* effect, float hue);
+    static void showAdvertisement(int id);
+    // Rolls for a gift-bag offer at the play's moment where (5, 6 or 14) and reports back to the
+    // scene through its gift-bag states.
+    static void rollGiftBag(GameScene* scene, int where);
+    // Slides a panel placed 540 right of its place in, or out to the right and removes it.
+    static void slideIn(ze::Node* panel);
+    static void slideOut(ze::Node* panel);
+};
