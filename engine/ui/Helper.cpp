@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/LayoutFileNode.h"
+#include "engine/ui/ScrollView.h"
 
 namespace ze::ui {
 
@@ -33,7 +34,12 @@ Node* Helper::findByPath(Node* root, const std::string& path)
     while (node && start <= path.size()) {
         size_t slash = path.find('/', start);
         size_t end = slash == std::string::npos ? path.size() : slash;
-        node = node->getChildByName(path.substr(start, end - start));
+        std::string name = path.substr(start, end - start);
+        Node* child = node->getChildByName(name);
+        // A scroll view's children live in its inner container.
+        if (auto* scroll = dynamic_cast<ScrollView*>(node); !child && scroll)
+            child = scroll->getInnerContainer()->getChildByName(name);
+        node = child;
         if (slash == std::string::npos)
             break;
         start = slash + 1;

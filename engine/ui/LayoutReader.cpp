@@ -2,15 +2,23 @@
 
 #include <map>
 
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/JsonFields.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutFileNode.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/TextField.h"
 
 namespace ze::ui {
 
@@ -68,7 +76,10 @@ bool LayoutReader::readChildren(Node* parent, const JsonFields& fields, int dept
         Node* child = readNode(item, fields.where(), depth + 1, error);
         if (!child)
             return false;
-        parent->addChild(child, child->getLocalZOrder());
+        if (auto* list = dynamic_cast<ListView*>(parent))
+            list->pushBackCustomItem(child);
+        else
+            parent->addChild(child, child->getLocalZOrder());
     }
     return true;
 }
@@ -115,6 +126,13 @@ Node* LayoutReader::createOfKind(const std::string& kind, const JsonFields& fiel
         {"Node", &LayoutReader::makeNode},
         {"Panel", &LayoutReader::makePanel},
         {"Button", &LayoutReader::makeButton},
+        {"CheckBox", &LayoutReader::makeCheckBox},
+        {"TextField", &LayoutReader::makeTextField},
+        {"LoadingBar", &LayoutReader::makeLoadingBar},
+        {"ScrollView", &LayoutReader::makeScrollView},
+        {"ListView", &LayoutReader::makeListView},
+        {"Armature", &LayoutReader::makeArmature},
+        {"Particle", &LayoutReader::makeParticle},
         {"ImageView", &LayoutReader::makeImageView},
         {"Text", &LayoutReader::makeText},
         {"TextBMFont", &LayoutReader::makeTextBMFont},
@@ -243,6 +261,154 @@ Node* LayoutReader::makeTextAtlas(const JsonFields& f)
     text->setProperty(f.string("text"), f.string("charMap"), f.integer("itemWidth", 0), f.integer("itemHeight", 0),
                       f.string("startChar", "0"));
     return text;
+}
+
+Node* LayoutReader::makeCheckBox(const JsonFields& f)
+{
+    CheckBox* box = CheckBox::create();
+    box->loadTextures(f.string("background"), f.string("backgroundSelected"), f.string("cross"),
+                      f.string("backgroundDisabled"), f.string("crossDisabled"));
+    box->setSelected(f.boolean("selected", false));
+    return box;
+}
+
+Node* LayoutReader::makeTextField(const JsonFields& f)
+{
+    TextField* field = TextField::create();
+    if (f.has("font"))
+        field->setFontName(f.string("font"));
+    field->setFontSize(float(f.number("fontSize", 20)));
+    if (f.has("textColor"))
+        field->setTextColor(f.color4("textColor", Color4B()));
+    if (f.has("placeholderColor"))
+        field->setPlaceHolderColor(f.color4("placeholderColor", Color4B()));
+    field->setPlaceHolder(f.string("placeholder"));
+    int maxLength = f.integer("maxLength", 0);
+    if (maxLength < 0)
+        f.fail("member 'maxLength' should not be negative");
+    field->setMaxLength(maxLength);
+    field->setString(f.string("text"));
+    return field;
+}
+
+Node* LayoutReader::makeLoadingBar(const JsonFields& f)
+{
+    LoadingBar* bar = LoadingBar::create();
+    bar->loadTexture(f.string("image"));
+    bar->setPercent(float(f.number("percent", 100)));
+    std::string direction = f.string("direction", "left");
+    if (direction != "left" && direction != "right")
+        f.fail("unknown direction '" + direction + "' (left, right)");
+    bar->setDirection(direction == "right" ? LoadingBar::Direction::RIGHT : LoadingBar::Direction::LEFT);
+    return bar;
+}
+
+void LayoutReader::applyScrolling(ScrollView* view, const JsonFields& f)
+{
+    static const std::map<std::string, ScrollView::Direction> directions = {
+        {"vertical", ScrollView::Direction::VERTICAL},
+        {"horizontal", ScrollView::Direction::HORIZONTAL},
+        {"both", ScrollView::Direction::BOTH},
+        {"none", ScrollView::Direction::NONE},
+    };
+    std::string direction = f.string("direction", "vertical");
+    auto it = directions.find(direction);
+    if (it == directions.end())
+        f.fail("unknown direction '" + direction + "' (vertical, horizontal, both, none)");
+    else
+        view->setDirection(it->second);
+    // The view's size comes first: the inner container is at least that big.
+    view->setContentSize(f.size("size", Size()));
+    view->setInnerContainerSize(f.size("innerSize", Size()));
+    view->setScrollBarEnabled(f.boolean("scrollBar", true));
+    view->setInertiaScrollEnabled(f.boolean("inertia", true));
+    view->setClippingEnabled(f.boolean("clipping", true));
+    if (f.has("backgroundColor")) {
+        view->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+        view->setBackGroundColor(f.color3("backgroundColor", Color3B::white()));
+        view->setBackGroundColorOpacity(uint8_t(std::clamp(f.integer("backgroundOpacity", 255), 0, 255)));
+    }
+}
+
+Node* LayoutReader::makeScrollView(const JsonFields& f)
+{
+    ScrollView* view = ScrollView::create();
+    applyScrolling(view, f);
+    return view;
+}
+
+Node* LayoutReader::makeListView(const JsonFields& f)
+{
+    static const std::map<std::string, ListView::Gravity> gravities = {
+        {"left", ListView::Gravity::LEFT},     {"right", ListView::Gravity::RIGHT},
+        {"center", ListView::Gravity::CENTER_HORIZONTAL},
+        {"top", ListView::Gravity::TOP},       {"bottom", ListView::Gravity::BOTTOM},
+    };
+    ListView* list = ListView::create();
+    applyScrolling(list, f);
+    list->setItemsMargin(float(f.number("itemsMargin", 0)));
+    std::string gravity = f.string("gravity", "center");
+    auto it = gravities.find(gravity);
+    if (it == gravities.end()) {
+        f.fail("unknown gravity '" + gravity + "'");
+    } else {
+        bool vertical = list->getDirection() != ScrollView::Direction::HORIZONTAL;
+        ListView::Gravity g = it->second;
+        if (gravity == "center" && !vertical)
+            g = ListView::Gravity::CENTER_VERTICAL;
+        list->setGravity(g);
+    }
+    return list;
+}
+
+Node* LayoutReader::makeArmature(const JsonFields& f)
+{
+    std::string file = f.string("file");
+    std::string name = f.string("armature");
+    if (name.empty() && !f.failed())
+        f.fail("member 'armature' is missing");
+    if (f.failed())
+        return nullptr;
+    // The shared animation data may have been cleared since launch: register again (a no-op
+    // when it is there).
+    if (!file.empty())
+        ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    Armature* armature = Armature::create(name);
+    if (!armature) {
+        log("layout \"%s\": armature \"%s\" of %s missing, a plain node stands in", m_fileName.c_str(), name.c_str(),
+            f.where().c_str());
+        return Node::create();
+    }
+    std::string movement = f.string("movement");
+    int loop = f.has("loop") ? (f.boolean("loop", false) ? 1 : 0) : -1;
+    if (!movement.empty())
+        armature->getAnimation()->play(movement, -1, loop);
+    return armature;
+}
+
+Node* LayoutReader::makeParticle(const JsonFields& f)
+{
+    static const std::map<std::string, ParticleSystem::PositionType> types = {
+        {"free", ParticleSystem::PositionType::FREE},
+        {"relative", ParticleSystem::PositionType::RELATIVE},
+        {"grouped", ParticleSystem::PositionType::GROUPED},
+    };
+    std::string file = f.string("file");
+    ParticleSystem* system = file.empty() ? nullptr : ParticleSystem::create(file);
+    if (!system) {
+        log("layout \"%s\": particles \"%s\" of %s missing, a plain node stands in", m_fileName.c_str(),
+            file.c_str(), f.where().c_str());
+        return Node::create();
+    }
+    if (f.has("positionType")) {
+        auto it = types.find(f.string("positionType"));
+        if (it == types.end())
+            f.fail("unknown positionType (free, relative, grouped)");
+        else
+            system->setPositionType(it->second);
+    }
+    system->setAutoRemoveOnFinish(f.boolean("autoRemove", false));
+    return system;
 }
 
 Node* LayoutReader::makeSprite(const JsonFields& f)

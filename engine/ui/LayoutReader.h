@@ -9,6 +9,7 @@
 namespace ze::ui {
 
 class JsonFields;
+class ScrollView;
 class LayoutFileNode;
 
 // Turns the JSON text of one layout file into a node tree: the common node fields of every
@@ -31,11 +32,19 @@ private:
     Node* makeNode(const JsonFields& f);
     Node* makePanel(const JsonFields& f);
     Node* makeButton(const JsonFields& f);
+    Node* makeCheckBox(const JsonFields& f);
     Node* makeImageView(const JsonFields& f);
     Node* makeText(const JsonFields& f);
     Node* makeTextBMFont(const JsonFields& f);
     Node* makeTextAtlas(const JsonFields& f);
+    Node* makeTextField(const JsonFields& f);
+    Node* makeLoadingBar(const JsonFields& f);
+    Node* makeScrollView(const JsonFields& f);
+    Node* makeListView(const JsonFields& f);
+    void applyScrolling(ScrollView* view, const JsonFields& f);
     Node* makeSprite(const JsonFields& f);
+    Node* makeArmature(const JsonFields& f);
+    Node* makeParticle(const JsonFields& f);
 
     std::string m_fileName;
 };

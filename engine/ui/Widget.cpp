@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include <utility>
+
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -130,6 +132,10 @@ void Widget::handleTouchMoved(Touch* touch, Event*)
 {
     if (touch != m_activeTouch)
         return;
+    if (m_yielded) {
+        propagateToAncestors(TouchEventType::MOVED, touch);
+        return;
+    }
     m_touchMoved = touch->getLocation();
     setHighlighted(hitTest(m_touchMoved));
     deliver(TouchEventType::MOVED, touch);
@@ -139,6 +145,12 @@ void Widget::handleTouchEnded(Touch* touch, Event*)
 {
     if (touch != m_activeTouch)
         return;
+    if (m_yielded) {
+        m_activeTouch = nullptr;
+        m_yielded = false;
+        propagateToAncestors(TouchEventType::ENDED, touch);
+        return;
+    }
     m_touchEnded = touch->getLocation();
     bool inside = m_highlighted && hitTest(m_touchEnded);
     m_activeTouch = nullptr;
@@ -158,9 +170,25 @@ void Widget::handleTouchCancelled(Touch* touch, Event*)
     if (touch != m_activeTouch)
         return;
     m_activeTouch = nullptr;
+    RefPtr<Widget> keep(this);
+    if (std::exchange(m_yielded, false)) {
+        propagateToAncestors(TouchEventType::CANCELED, touch);
+        return;
+    }
+    setHighlighted(false);
+    deliver(TouchEventType::CANCELED, touch);
+}
+
+void Widget::yieldTouchToAncestors()
+{
+    if (!m_activeTouch || m_yielded)
+        return;
+    m_yielded = true;
     setHighlighted(false);
     RefPtr<Widget> keep(this);
-    deliver(TouchEventType::CANCELED, touch);
+    onTouchPhase(TouchEventType::CANCELED, m_activeTouch);
+    if (m_touchCallback)
+        m_touchCallback(this, TouchEventType::CANCELED);
 }
 
 void Widget::cancelTouch()

@@ -63,8 +63,11 @@ public:
     // Panels that clip their children also cut away touches outside their rectangle.
     virtual bool isClippingEnabled() const { return false; }
 
-    // Ends the touch in progress with CANCELED (an enclosing scroll view took it over).
+    // Ends the touch in progress with CANCELED.
     void cancelTouch();
+    // Reports CANCELED for the touch in progress and from then on only passes its phases on
+    // to the ancestors (an enclosing scroll view dragging with it) until it ends.
+    void yieldTouchToAncestors();
 
     // The touch position where the current touch began / is now (design space).
     const Vec2& getTouchBeganPosition() const { return m_touchBegan; }
@@ -109,6 +112,7 @@ protected:
     bool m_bright = true;
     bool m_highlighted = false;
     Touch* m_activeTouch = nullptr;
+    bool m_yielded = false;
     Vec2 m_touchBegan, m_touchMoved, m_touchEnded;
 };
 

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/ui/Layout.h"
+
+namespace ze::ui {
+
+// A clipped window onto a larger inner container. Children added to the scroll view go into
+// the container. Dragging moves the container along the allowed axes, within its bounds
+// (the container never leaves a gap inside the view); on release it keeps going with the
+// drag's speed and slows down (inertia). A drag that starts on a button inside still scrolls:
+// once the touch has moved 10 units the button hears CANCELED and the view takes over.
+class ScrollView : public Layout {
+public:
+    enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
+    enum class EventType { SCROLLING, SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT };
+    using EventCallback = std::function<void(Ref* sender, EventType type)>;
+
+    static constexpr float kDragThreshold = 10;
+
+    static ScrollView* create();
+    bool init() override;
+
+    virtual void setDirection(Direction direction) { m_direction = direction; }
+    Direction getDirection() const { return m_direction; }
+
+    Layout* getInnerContainer() const { return m_inner; }
+    // At least the view's size on each axis; keeps the top-left corner in place.
+    void setInnerContainerSize(const Size& size);
+    const Size& getInnerContainerSize() const;
+    // Clamped to the bounds.
+    void setInnerContainerPosition(const Vec2& position);
+    const Vec2& getInnerContainerPosition() const;
+    // The lowest container position on each axis (the highest is 0).
+    Vec2 getMinContainerPosition() const;
+
+    void jumpToTop();
+    void jumpToBottom();
+    void jumpToLeft();
+    void jumpToRight();
+    // 0 = top (left), 100 = bottom (right).
+    void jumpToPercentVertical(float percent);
+    void jumpToPercentHorizontal(float percent);
+    // The same, eased over time seconds.
+    void scrollToPercentVertical(float percent, float time);
+    void scrollToPercentHorizontal(float percent, float time);
+    void scrollToTop(float time) { scrollToPercentVertical(0, time); }
+    void scrollToBottom(float time) { scrollToPercentVertical(100, time); }
+    bool isScrolling() const { return m_dragging || m_autoScrolling || m_velocity != Vec2(); }
+    void stopScroll();
+
+    void setInertiaScrollEnabled(bool enabled) { m_inertia = enabled; }
+    bool isInertiaScrollEnabled() const { return m_inertia; }
+    void setScrollBarEnabled(bool enabled) { m_scrollBar = enabled; }
+    bool isScrollBarEnabled() const { return m_scrollBar; }
+    void addEventListener(const EventCallback& callback) { m_eventCallback = callback; }
+
+    void addChild(Node* child) override;
+    void addChild(Node* child, int localZOrder) override;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void setContentSize(const Size& size) override;
+
+    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+    void update(float dt) override;
+    void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
+    const char* getTypeName() const override { return "ScrollView"; }
+
+    ScrollView() = default;  // prefer create()
+
+protected:
+    void onTouchPhase(TouchEventType type, Touch* touch) override;
+    // Moves the container by delta (allowed axes only, clamped); true when it moved.
+    bool moveContainer(const Vec2& delta);
+
+private:
+    void autoScrollTo(const Vec2& target, float time);
+    void beginDrag(Touch* touch);
+    void dragWith(Touch* touch);
+    void release();
+    void report(EventType type);
+    void reportBounds(const Vec2& before);
+    Vec2 allowed(const Vec2& delta) const;
+    void drawScrollBar(Renderer* renderer, const AffineTransform& transform);
+
+    Layout* m_inner = nullptr;
+    Direction m_direction = Direction::VERTICAL;
+    bool m_inertia = true;
+    bool m_scrollBar = true;
+    bool m_dragging = false;
+    Touch* m_trackedTouch = nullptr;
+    Vec2 m_velocity;
+    double m_time = 0;
+    double m_lastMoveTime = 0;
+    Vec2 m_recentDelta;  // the drag over the last moments, for the release speed
+    double m_recentStart = 0;
+    bool m_autoScrolling = false;
+    Vec2 m_autoFrom, m_autoTo;
+    float m_autoTime = 0, m_autoElapsed = 0;
+    EventCallback m_eventCallback;
+};
+
+}  // namespace ze::ui
