@@ -25,47 +25,55 @@ namespace {
 
 using ListenerList = std::vector<RefPtr<EventListener>>;
 
-// Drawing position of every node under the roots that matter: larger is drawn later (on top).
+// The drawing positions of some nodes: larger is drawn later (on top). Walks the running scene
+// in drawing order until every node is placed; running trees outside it rank below it.
 class DrawOrder {
 public:
-    explicit DrawOrder(Node* runningScene) : m_runningScene(runningScene) {}
-
-    long long of(Node* node)
+    DrawOrder(Node* runningScene, const std::vector<Node*>& nodes)
     {
-        if (!m_sceneVisited) {
-            m_sceneVisited = true;
-            if (m_runningScene)
-                visit(m_runningScene, m_sceneCounter);
+        for (Node* node : nodes)
+            if (m_rank.emplace(node, kUnplaced).second)
+                ++m_unplaced;
+        long long counter = 1LL << 40;
+        if (runningScene)
+            visit(runningScene, counter);
+        counter = 0;
+        for (Node* node : nodes) {
+            if (m_rank[node] != kUnplaced)
+                continue;
+            Node* root = node;
+            while (root->getParent())
+                root = root->getParent();
+            visit(root, counter);
         }
-        auto it = m_order.find(node);
-        if (it != m_order.end())
-            return it->second;
-        // A running tree outside the running scene ranks below it.
-        Node* root = node;
-        while (root->getParent())
-            root = root->getParent();
-        visit(root, m_otherCounter);
-        return m_order[node];
     }
 
+    long long of(Node* node) const { return m_rank.at(node); }
+
 private:
+    static constexpr long long kUnplaced = -1;
+
     void visit(Node* node, long long& counter)
     {
+        if (m_unplaced == 0)
+            return;
         node->sortAllChildren();
         const std::vector<Node*>& children = node->getChildren();
         size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
             visit(children[i], counter);
-        m_order[node] = counter++;
+        auto it = m_rank.find(node);
+        if (it != m_rank.end() && it->second == kUnplaced) {
+            it->second = counter;
+            --m_unplaced;
+        }
+        ++counter;
         for (; i < children.size(); ++i)
             visit(children[i], counter);
     }
 
-    Node* m_runningScene;
-    bool m_sceneVisited = false;
-    long long m_sceneCounter = 1LL << 40;
-    long long m_otherCounter = 0;
-    std::unordered_map<Node*, long long> m_order;
+    std::unordered_map<Node*, long long> m_rank;
+    size_t m_unplaced = 0;
 };
 
 struct ActiveTouch {
@@ -105,7 +113,10 @@ struct EventDispatcher::Impl {
         std::stable_sort(before.begin(), before.end(), byPriority);
         std::stable_sort(after.begin(), after.end(), byPriority);
         if (!sceneGraph.empty()) {
-            DrawOrder order(Director::getInstance()->getRunningScene());
+            std::vector<Node*> nodes;
+            for (auto& listener : sceneGraph)
+                nodes.push_back(listener->getAssociatedNode());
+            DrawOrder order(Director::getInstance()->getRunningScene(), nodes);
             std::vector<std::pair<long long, RefPtr<EventListener>>> ranked;
             for (auto& listener : sceneGraph)
                 ranked.emplace_back(order.of(listener->getAssociatedNode()), listener);
@@ -185,13 +196,13 @@ struct EventDispatcher::Impl {
         return it != touches.end() && it->second.touch == active.touch;
     }
 
-    // Sends a follow-up phase to the claimers. A move stops once a callback ends or cancels the
-    // touch; an end or cancel has already taken the touch out of the table.
+    // Sends a follow-up phase to the claimers; active is the caller's copy, which removals during
+    // the callbacks leave alone. A move stops once a callback ends or cancels the touch; an end
+    // or cancel has already taken the touch out of the table.
     void deliverToClaimers(const ActiveTouch& active, TouchPhase phase)
     {
         EventTouch event(phase);
-        ListenerList claimers = active.claimers;
-        for (auto& listener : claimers) {
+        for (const auto& listener : active.claimers) {
             if (!deliverable(listener.get()))
                 continue;
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
