@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
@@ -20,6 +21,7 @@ public:
         return createWithVector(std::vector<FiniteTimeAction*>(actions));
     }
     template <typename... Actions>
+        requires(std::is_convertible_v<Actions, FiniteTimeAction*> && ...)
     static Sequence* create(Actions... actions)
     {
         return createWithVector(actionList(actions...));

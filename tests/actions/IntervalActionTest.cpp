@@ -87,6 +87,8 @@ TEST_F(IntervalActionTest, EachFamilyReachesItsEndAndPassesItsMiddle)
         {"TintBy", [] { return TintBy::create(1, 300, -60, 0); },
          with([](NodeState& s) { s.color = {250, 70, 100}; }), with([](NodeState& s) { s.color = {255, 40, 100}; })},
         {"DelayTime", [] { return DelayTime::create(1); }, start, start},
+        {"ReverseTime", [] { return ReverseTime::create(MoveBy::create(1, {100, -40})); },
+         with([](NodeState& s) { s.position = {60, 0}; }), start},
         {"Eased MoveBy lands exactly", [] { return EaseElasticOut::create(MoveBy::create(1, {100, 0})); },
          with([](NodeState& s) { s.position = {111.5625f, 20}; }), with([](NodeState& s) { s.position = {110, 20}; })},
     };
