@@ -1,5 +1,7 @@
 #include "EventsTestSupport.h"
 
+#include <algorithm>
+
 using namespace ze;
 
 TEST_F(EventsTest, TouchesReachTheTopMostFirstByDrawingOrderThenFixedPriorities)
@@ -30,6 +32,16 @@ TEST_F(EventsTest, TouchesReachTheTopMostFirstByDrawingOrderThenFixedPriorities)
     aFirst->setLocalZOrder(-2);
     EXPECT_EQ(tap(), (Log{"fixed-1:began", "back:began", "b-child:began", "b:began", "a-second:began", "a:began",
                           "a-under:began", "a-first:began", "scene:began", "fixed+1:began", "fixed+2:began"}));
+
+    // A running tree outside the running scene ranks below the scene's nodes.
+    Node* loose = Node::create();
+    loose->onEnter();
+    listenOn(loose, "loose", false);
+    Log heard = tap();
+    auto at = [&heard](const char* entry) { return std::find(heard.begin(), heard.end(), entry) - heard.begin(); };
+    EXPECT_EQ(at("loose:began"), at("scene:began") + 1);
+    EXPECT_EQ(at("fixed+1:began"), at("loose:began") + 1);
+    loose->onExit();
 }
 
 TEST_F(EventsTest, SwallowingClaimStopsTheBeganFromReachingListenersBelow)
