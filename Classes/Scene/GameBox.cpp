@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
@@ -299,31 +300,26 @@ void GameBox::useCombo(int col, int row, int combo, int)
     const BoxTile* centre = tileAt(col, row);
     const int kind = centre ? centre->value : EMPTY;
     auto mark = [this](int c, int r) { addToRemoveReadyTile(tileAt(c, r)); };
+    // Marks from the cell's neighbour in each direction outwards to the edge of the board.
+    auto markOutwards = [&](std::initializer_list<Offset> directions) {
+        for (const Offset& dir : directions)
+            for (int d = 1; tileAt(col + dir.dc * d, row + dir.dr * d); ++d)
+                mark(col + dir.dc * d, row + dir.dr * d);
+    };
 
     switch (combo) {
     case COMBO_ROW:
         mark(col, row);
-        for (int c = col - 1; c >= 0; --c)
-            mark(c, row);
-        for (int c = col + 1; c < cols; ++c)
-            mark(c, row);
+        markOutwards({{-1, 0}, {1, 0}});
         break;
     case COMBO_COLUMN:
         mark(col, row);
-        for (int r = row - 1; r >= 0; --r)
-            mark(col, r);
-        for (int r = row + 1; r < rows; ++r)
-            mark(col, r);
+        markOutwards({{0, -1}, {0, 1}});
         break;
-    case COMBO_CROSS: {
+    case COMBO_CROSS:
         mark(col, row);
-        constexpr Offset diagonals[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const Offset& dir : diagonals) {
-            for (int d = 1; tileAt(col + dir.dc * d, row + dir.dr * d); ++d)
-                mark(col + dir.dc * d, row + dir.dr * d);
-        }
+        markOutwards({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
         break;
-    }
     case COMBO_AREA:
         for (int i = 0; i <= 2; ++i) {
             for (int j = 0; j <= 2; ++j) {

@@ -100,9 +100,15 @@ private:
         const int k = tile.value;
         if (k == EMPTY)
             return false;
-        const bool down = isValueEqual(tile.x, tile.y - 1, k);
-        const bool up = isValueEqual(tile.x, tile.y + 1, k);
-        return (down && up) || (down && isValueEqual(tile.x, tile.y - 2, k)) || (up && isValueEqual(tile.x, tile.y + 2, k));
+        const size_t at = static_cast<size_t>(tile.y * cols + tile.x);
+        const size_t step = static_cast<size_t>(cols);
+        const bool down = tile.y > 0 && tiles[at - step]->value == k;
+        const bool up = tile.y + 1 < rows && tiles[at + step]->value == k;
+        if (down && up)
+            return true;
+        if (down)
+            return tile.y > 1 && tiles[at - 2 * step]->value == k;
+        return up && tile.y + 2 < rows && tiles[at + 2 * step]->value == k;
     }
     int nextFruitKind(int col, int index);
     void landed();

@@ -30,6 +30,15 @@ const std::vector<std::string> kMatches = {
     "6 4 5 6 4 7 6 4", "1 7 7 7 2 7 1 2", "4 5 6 4 5 6 4 5", "2 3 1 2 7 1 2 3",
 };
 
+// The no-move board with one move in its top rows, so that the search visits nearly every cell.
+std::vector<std::string> moveNearTheTop()
+{
+    std::vector<std::string> rows = kNoMove;
+    rows[0] = "1 2 7 1 7 3 1 2";
+    rows[1] = "4 5 6 7 6 4 4 5";
+    return rows;
+}
+
 struct Bench {
     Bench()
     {
@@ -55,17 +64,21 @@ struct Bench {
     ze::RefPtr<GameBox> box;
 };
 
-void BM_CheckWithoutMatch(benchmark::State& state)
+// One board operation that leaves the board as it was, run over and over.
+void runOnBoard(benchmark::State& state, bool (GameBox::*operation)(), const std::vector<std::string>& rows)
 {
     Bench b;
-    b.load(kNoMove);
+    b.load(rows);
     for (auto _ : state)
-        benchmark::DoNotOptimize(b.box->check());
+        benchmark::DoNotOptimize(((*b.box).*operation)());
 }
-BENCHMARK(BM_CheckWithoutMatch);
+BENCHMARK_CAPTURE(runOnBoard, CheckWithoutMatch, &GameBox::check, kNoMove);
+BENCHMARK_CAPTURE(runOnBoard, FindHintWithoutMove, &GameBox::findHintTiles, kNoMove);
+BENCHMARK_CAPTURE(runOnBoard, FindHintWithMoveNearTheTop, &GameBox::findHintTiles, moveNearTheTop());
 
 // Scan, group handling and removal bookkeeping of two groups; the cells carry no sprites so
-// that the board can be restored between runs by writing its kinds back.
+// that the board can be restored between runs by writing its kinds back. The removal's delayed
+// meter update is stepped away now and then, outside the timing, as frames would.
 void BM_CheckWithMatches(benchmark::State& state)
 {
     Bench b;
@@ -73,7 +86,14 @@ void BM_CheckWithMatches(benchmark::State& state)
     std::string error;
     BoardText::parse(kMatches, 8, 9, cells, error);
     ze::Random::setSource(std::make_unique<ze::SeededRandom>(1));
+    ze::ActionManager* actions = ze::Director::getInstance()->getActionManager();
+    unsigned runs = 0;
     for (auto _ : state) {
+        if (++runs % 256 == 0) {
+            state.PauseTiming();
+            actions->update(2.0f);
+            state.ResumeTiming();
+        }
         for (size_t i = 0; i < cells.size(); ++i) {
             BoxTile* t = b.box->tiles[i].get();
             t->value = cells[i].kind;
@@ -85,27 +105,6 @@ void BM_CheckWithMatches(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CheckWithMatches);
-
-void BM_FindHintWithoutMove(benchmark::State& state)
-{
-    Bench b;
-    b.load(kNoMove);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.box->findHintTiles());
-}
-BENCHMARK(BM_FindHintWithoutMove);
-
-void BM_FindHintWithMoveNearTheTop(benchmark::State& state)
-{
-    Bench b;
-    std::vector<std::string> rows = kNoMove;
-    rows[0] = "1 2 7 1 7 3 1 2";
-    rows[1] = "4 5 6 7 6 4 4 5";
-    b.load(rows);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.box->findHintTiles());
-}
-BENCHMARK(BM_FindHintWithMoveNearTheTop);
 
 // A whole cascade with sprites and falls: scan, let the removed sprites leave, refill, land
 // every fall, scan again, until nothing more is removed.
