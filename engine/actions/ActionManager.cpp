@@ -23,7 +23,8 @@ struct TargetEntry {
     std::vector<Slot> slots;
     bool paused = false;
     bool retained = false;  // the target is retained while it has actions
-    bool dirty = false;     // has removed slots or may have become empty
+    bool dirty = false;     // queued for compaction: has removed slots or may have become empty
+    bool dead = false;      // forgotten; its place in the order is squeezed out later
 };
 
 }  // namespace
@@ -35,6 +36,8 @@ struct TargetEntry {
 struct ActionManager::Impl {
     std::vector<std::unique_ptr<TargetEntry>> order;
     std::unordered_map<const Node*, TargetEntry*> index;
+    std::vector<TargetEntry*> dirty;
+    size_t deadEntries = 0;
     bool updating = false;
     uint64_t pass = 0;
 
@@ -55,48 +58,58 @@ struct ActionManager::Impl {
         return entry;
     }
 
+    void markDirty(TargetEntry& entry)
+    {
+        if (!entry.dirty) {
+            entry.dirty = true;
+            dirty.push_back(&entry);
+        }
+    }
+
     void removeSlot(TargetEntry& entry, size_t i)
     {
         Slot& slot = entry.slots[i];
         if (slot.removed)
             return;
         slot.removed = true;
-        entry.dirty = true;
+        markDirty(entry);
         slot.action->stop();
     }
 
     // Drops removed slots, releases targets left without actions and forgets entries that
-    // hold neither actions nor a pause.
+    // hold neither actions nor a pause. Only queued entries are visited; the order loses
+    // its dead entries once they make up half of it.
     void compact()
     {
         if (updating)
             return;
         std::vector<Ref*> garbage;
-        bool erased = false;
-        for (auto& owned : order) {
-            TargetEntry& entry = *owned;
-            if (!entry.dirty)
-                continue;
-            entry.dirty = false;
-            auto live = std::stable_partition(entry.slots.begin(), entry.slots.end(),
+        std::vector<TargetEntry*> work;
+        work.swap(dirty);
+        for (TargetEntry* entry : work) {
+            entry->dirty = false;
+            auto live = std::stable_partition(entry->slots.begin(), entry->slots.end(),
                                               [](const Slot& s) { return !s.removed; });
-            for (auto it = live; it != entry.slots.end(); ++it)
+            for (auto it = live; it != entry->slots.end(); ++it)
                 garbage.push_back(it->action);
-            entry.slots.erase(live, entry.slots.end());
-            if (entry.slots.empty()) {
-                if (entry.retained) {
-                    entry.retained = false;
-                    garbage.push_back(entry.target);
-                }
-                if (!entry.paused) {
-                    index.erase(entry.target);
-                    owned.reset();
-                    erased = true;
-                }
+            entry->slots.erase(live, entry->slots.end());
+            if (!entry->slots.empty())
+                continue;
+            if (entry->retained) {
+                entry->retained = false;
+                garbage.push_back(entry->target);
+            }
+            if (!entry->paused) {
+                index.erase(entry->target);
+                entry->dead = true;
+                ++deadEntries;
             }
         }
-        if (erased)
-            order.erase(std::remove(order.begin(), order.end(), nullptr), order.end());
+        if (deadEntries > 0 && deadEntries * 2 >= order.size()) {
+            order.erase(std::remove_if(order.begin(), order.end(), [](const auto& e) { return e->dead; }),
+                        order.end());
+            deadEntries = 0;
+        }
         for (Ref* object : garbage)
             object->release();
     }
@@ -139,11 +152,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 void ActionManager::removeAllActions()
 {
     for (size_t t = 0; t < m_impl->order.size(); ++t) {
-        TargetEntry* entry = m_impl->order[t].get();
-        if (!entry)
-            continue;
-        for (size_t i = 0; i < entry->slots.size(); ++i)
-            m_impl->removeSlot(*entry, i);
+        TargetEntry& entry = *m_impl->order[t];
+        for (size_t i = 0; i < entry.slots.size(); ++i)
+            m_impl->removeSlot(entry, i);
     }
     m_impl->compact();
 }
@@ -159,7 +170,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     // no record outlives it; a running node that is paused stays paused.
     if (!target->isRunning())
         entry->paused = false;
-    entry->dirty = true;
+    m_impl->markDirty(*entry);
     m_impl->compact();
 }
 
@@ -229,8 +240,8 @@ size_t ActionManager::getNumberOfRunningActions() const
 {
     size_t count = 0;
     for (const auto& entry : m_impl->order) {
-        if (entry)
-            count += getNumberOfRunningActionsInTarget(entry->target);
+        count += static_cast<size_t>(
+            std::count_if(entry->slots.begin(), entry->slots.end(), [](const Slot& s) { return !s.removed; }));
     }
     return count;
 }
@@ -245,7 +256,7 @@ void ActionManager::resumeTarget(Node* target)
 {
     if (TargetEntry* entry = m_impl->find(target)) {
         entry->paused = false;
-        entry->dirty = true;
+        m_impl->markDirty(*entry);
         m_impl->compact();
     }
 }
