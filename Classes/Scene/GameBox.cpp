@@ -528,12 +528,14 @@ void GameBox::actMove(ze::Node* sprite, int cells)
             step = ze::EaseBounceOut::create(static_cast<ze::ActionInterval*>(step));
         }
         steps.push_back(step);
-        steps.push_back(ze::CallFunc::create([self] {
+        // After every cell the board counts as busy again; the last cell also lands the fruit.
+        steps.push_back(ze::CallFunc::create([self, last] {
             self->glasttime = 0;
             self->lock = true;
+            if (last)
+                self->landed();
         }));
     }
-    steps.push_back(ze::CallFunc::create([self] { self->landed(); }));
     ze::Action* fall = ze::Sequence::createWithVector(steps);
     fall->setTag(kFallActionTag);
     sprite->runAction(fall);
