@@ -41,6 +41,14 @@ struct BoardCase {
     int fireRow = -1;
 };
 
+constexpr const char* kUsage =
+    "usage: zestrel board [CASE.json]   (the case is read from standard input without a file)\n"
+    "  case: {\"mode\": \"level\"|\"challenge\", \"rows\": [9 rows, top first, 8 tokens each: kind 0..7\n"
+    "         with an optional combo letter r, c, x or a], \"random\": [fractions in [0, 1)],\n"
+    "         \"action\": \"scan\"|\"hint\"|\"refill\"|\"fire_all\"|{\"fire\": [col, row]}}\n"
+    "  prints {result, rows, marked, hint, events, randoms_used}; exit 2 on a bad case,\n"
+    "  3 when the random fractions run out\n";
+
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "zestrel board: %s\n", message.c_str());
@@ -50,7 +58,7 @@ int fail(const std::string& message)
 bool readInput(int argc, char** argv, std::string& text, std::string& error)
 {
     if (argc > 2) {
-        error = "usage: zestrel board [CASE.json]";
+        error = "too many arguments; usage: zestrel board [CASE.json]";
         return false;
     }
     if (argc < 2) {
@@ -282,6 +290,10 @@ bool runAction(const BoardCase& c, GameBox& box, std::string& error)
 
 int runBoardCommand(int argc, char** argv)
 {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
     std::string text;
     std::string error;
     if (!readInput(argc, argv, text, error))
