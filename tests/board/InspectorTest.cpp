@@ -88,11 +88,26 @@ TEST(BoardInspector, TappedComboAndHint)
     EXPECT_STREQ(doc["rows"][8].GetString(), "0a 0 0 1 2 3 1 2");
     EXPECT_EQ(doc["marked"].Size(), 9u);
 
-    run = runInspector("{" + std::string(kNoMoveRows) + R"(, "action": "hint"})", "hint");
+    run = runInspector("{" + std::string(kNoMoveRows) + R"(, "action": "hint"})", "hint_none");
     ASSERT_EQ(run.status, 0) << run.err;
     doc.Parse(run.out.c_str());
     EXPECT_FALSE(doc["result"].GetBool());
     EXPECT_EQ(doc["hint"].Size(), 0u);
+
+    // A horizontal gap in row 8 (columns 2 and 4) filled from below the middle (3, 7).
+    rows = kNoMoveRows;
+    rows.replace(rows.find("\"2 3 1 2 3 1 2 3\""), 17, "\"2 3 7 2 7 1 2 3\"");
+    rows.replace(rows.find("\"4 5 6 4 5 6 4 5\""), 17, "\"4 5 6 7 5 6 4 5\"");
+    run = runInspector("{" + rows + R"(, "action": "hint"})", "hint_gap");
+    ASSERT_EQ(run.status, 0) << run.err;
+    doc.Parse(run.out.c_str());
+    EXPECT_TRUE(doc["result"].GetBool());
+    ASSERT_EQ(doc["hint"].Size(), 3u);
+    EXPECT_EQ(doc["hint"][0][0].GetInt(), 2);
+    EXPECT_EQ(doc["hint"][0][1].GetInt(), 8);
+    EXPECT_EQ(doc["hint"][1][0].GetInt(), 4);
+    EXPECT_EQ(doc["hint"][2][0].GetInt(), 3);
+    EXPECT_EQ(doc["hint"][2][1].GetInt(), 7);
 }
 
 TEST(BoardInspector, RefillNeedsEnoughFractions)
