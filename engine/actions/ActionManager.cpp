@@ -76,6 +76,23 @@ struct ActionManager::Impl {
         slot.action->stop();
     }
 
+    // Removes the running actions of target that match (only the first one when firstOnly).
+    template <typename Match>
+    void removeMatching(const Node* target, Match match, bool firstOnly)
+    {
+        TargetEntry* entry = find(target);
+        if (!entry)
+            return;
+        for (size_t i = 0; i < entry->slots.size(); ++i) {
+            if (!entry->slots[i].removed && match(entry->slots[i].action)) {
+                removeSlot(*entry, i);
+                if (firstOnly)
+                    break;
+            }
+        }
+        compact();
+    }
+
     // Drops removed slots, releases targets left without actions and forgets entries that
     // hold neither actions nor a pause. Only queued entries are visited; the order loses
     // its dead entries once they make up half of it.
@@ -176,44 +193,18 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
 
 void ActionManager::removeAction(Action* action)
 {
-    if (!action)
-        return;
-    TargetEntry* entry = m_impl->find(action->getOriginalTarget());
-    if (!entry)
-        return;
-    for (size_t i = 0; i < entry->slots.size(); ++i) {
-        if (entry->slots[i].action == action && !entry->slots[i].removed) {
-            m_impl->removeSlot(*entry, i);
-            break;
-        }
-    }
-    m_impl->compact();
+    if (action)
+        m_impl->removeMatching(action->getOriginalTarget(), [action](const Action* a) { return a == action; }, true);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target)
 {
-    TargetEntry* entry = m_impl->find(target);
-    if (!entry)
-        return;
-    for (size_t i = 0; i < entry->slots.size(); ++i) {
-        if (!entry->slots[i].removed && entry->slots[i].action->getTag() == tag) {
-            m_impl->removeSlot(*entry, i);
-            break;
-        }
-    }
-    m_impl->compact();
+    m_impl->removeMatching(target, [tag](const Action* a) { return a->getTag() == tag; }, true);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target)
 {
-    TargetEntry* entry = m_impl->find(target);
-    if (!entry)
-        return;
-    for (size_t i = 0; i < entry->slots.size(); ++i) {
-        if (entry->slots[i].action->getTag() == tag)
-            m_impl->removeSlot(*entry, i);
-    }
-    m_impl->compact();
+    m_impl->removeMatching(target, [tag](const Action* a) { return a->getTag() == tag; }, false);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
