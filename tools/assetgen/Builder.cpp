@@ -1,14 +1,17 @@
 #include "Builder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <thread>
 
+#include "AnimationWriter.h"
 #include "FontBuilder.h"
 #include "FontFaces.h"
 #include "MusicComposer.h"
+#include "ParticleBuilder.h"
 #include "PictureBuilder.h"
 #include "Synth.h"
 
@@ -37,6 +40,12 @@ void Builder::collect() {
     uint64_t base = baseHash();
     std::map<std::string, std::vector<const Recipe*>> sheets;
     std::vector<std::string> sheetOrder;
+    std::string frameIndex;
+    for (const Recipe& r : m_book.entries()) {
+        if (r.head.op != "pic") continue;
+        m_pictureSheet[r.head.str(0)] = r.sheet;
+        frameIndex += r.head.str(0) + ":" + r.sheet + "\n";
+    }
     for (const Recipe& r : m_book.entries()) {
         const std::string& op = r.head.op;
         std::string name = r.head.str(0);
@@ -51,6 +60,12 @@ void Builder::collect() {
         } else if (op == "font") {
             m_jobs.push_back({name, BuildCache::hash(r.text, base),
                               [this, &r] { return FontBuilder::write(r, m_palette, m_outDir); }});
+        } else if (op == "anim") {
+            m_jobs.push_back({name, BuildCache::hash(frameIndex, BuildCache::hash(r.text, base)),
+                              [this, &r] { return writeAnimation(r); }});
+        } else if (op == "particle") {
+            m_jobs.push_back({name, BuildCache::hash(r.text, base),
+                              [this, &r] { return ParticleBuilder::write(r, m_outDir); }});
         } else if (op == "sound" || op == "music") {
             m_jobs.push_back({name, BuildCache::hash(r.text, base), [this, &r, op] {
                                   AudioBuffer audio = op == "music" ? MusicComposer::render(r) : Synth::render(r);
@@ -76,6 +91,31 @@ void Builder::collect() {
                               return PictureBuilder::writeSheet(name, frames, m_palette, m_outDir);
                           }});
     }
+}
+
+bool Builder::writeAnimation(const Recipe& r) const {
+    Animation anim;
+    if (!Animation::parse(r, m_palette, anim)) return false;
+    std::vector<std::string> sheets;
+    bool ok = true;
+    for (const std::string& frame : anim.frameNames()) {
+        auto it = m_pictureSheet.find(frame);
+        if (it == m_pictureSheet.end() || it->second.empty()) {
+            std::fprintf(stderr, "assetgen: %s: frame '%s' is in no sheet\n", r.head.where.c_str(), frame.c_str());
+            ok = false;
+        } else if (std::find(sheets.begin(), sheets.end(), it->second) == sheets.end()) {
+            sheets.push_back(it->second);
+        }
+    }
+    for (const std::string& image : anim.imageNames()) {
+        auto it = m_pictureSheet.find(image);
+        if (it == m_pictureSheet.end() || !it->second.empty()) {
+            std::fprintf(stderr, "assetgen: %s: picture '%s' has no recipe\n", r.head.where.c_str(), image.c_str());
+            ok = false;
+        }
+    }
+    std::sort(sheets.begin(), sheets.end());
+    return ok && AnimationWriter::write(anim, sheets, m_outDir);
 }
 
 bool Builder::build(int threads, bool force) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,14 @@ public:
 
 private:
     void collect();
+    bool writeAnimation(const Recipe& recipe) const;
     uint64_t baseHash() const;
 
     const RecipeBook& m_book;
     std::string m_outDir;
     Palette m_palette;
     std::vector<Job> m_jobs;
+    std::map<std::string, std::string> m_pictureSheet;  // every picture: its sheet, or "" for a file
 };
 
 }  // namespace assetgen

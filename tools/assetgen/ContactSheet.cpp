@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
+#include "AnimationPreview.h"
 #include "Canvas.h"
 #include "PictureBuilder.h"
 #include "PngFile.h"
@@ -63,6 +65,108 @@ bool ContactSheet::write(const RecipeBook& book, const Palette& palette, const s
         ok = PngFile::write(dir + file, sheet.surface()) && ok;
     }
     std::printf("assetgen: %d contact pages of %zu pictures in %s\n", pages, pics.size(), dir.c_str());
+    return writeAnimations(book, palette, dir) && ok;
+}
+
+namespace {
+
+// Every picture of the book by name, drawn on first use.
+class PictureCache {
+public:
+    PictureCache(const RecipeBook& book, const Palette& palette) : m_palette(palette) {
+        for (const Recipe& r : book.entries())
+            if (r.head.op == "pic") m_recipes[r.head.str(0)] = &r;
+    }
+    ~PictureCache() {
+        for (auto& [name, s] : m_surfaces) cairo_surface_destroy(s);
+    }
+    cairo_surface_t* get(const std::string& name) {
+        auto it = m_surfaces.find(name);
+        if (it != m_surfaces.end()) return it->second;
+        auto r = m_recipes.find(name);
+        cairo_surface_t* s = r == m_recipes.end() ? nullptr : PictureBuilder::render(*r->second, m_palette);
+        return m_surfaces[name] = s;
+    }
+
+private:
+    const Palette& m_palette;
+    std::map<std::string, const Recipe*> m_recipes;
+    std::map<std::string, cairo_surface_t*> m_surfaces;
+};
+
+struct MovementRow {
+    std::string label;
+    const AnimArmature* armature;
+    const AnimMovement* movement;  // null: the rest pose
+};
+
+}  // namespace
+
+bool ContactSheet::writeAnimations(const RecipeBook& book, const Palette& palette, const std::string& dir) {
+    const int frames = 5, cell = 170, label = 26, rowsPerPage = 10;
+    std::vector<Animation> anims;
+    for (const Recipe& r : book.entries()) {
+        if (r.head.op != "anim") continue;
+        anims.emplace_back();
+        if (!Animation::parse(r, palette, anims.back())) anims.pop_back();
+    }
+    std::vector<MovementRow> rows;
+    for (const Animation& a : anims)
+        for (const AnimArmature& arm : a.armatures) {
+            std::string file = a.file.substr(a.file.rfind('/') + 1);
+            rows.push_back({file + "  " + arm.name + "  (rest pose)", &arm, nullptr});
+            for (const AnimMovement& m : arm.movements)
+                rows.push_back({arm.name + "  " + m.name + (m.loop ? "  (loop)" : ""), &arm, &m});
+        }
+    PictureCache pictures(book, palette);
+    AnimationPreview::Lookup lookup = [&](const std::string& name) { return pictures.get(name); };
+    bool ok = true;
+    int pages = int((rows.size() + rowsPerPage - 1) / rowsPerPage);
+    for (int page = 0; page < pages; ++page) {
+        Canvas sheet(frames * cell, rowsPerPage * (cell + label), palette, "animation contact sheet");
+        cairo_t* cr = sheet.cr();
+        cairo_set_source_rgb(cr, 0.86, 0.84, 0.9);
+        cairo_paint(cr);
+        for (int i = 0; i < rowsPerPage && page * rowsPerPage + i < int(rows.size()); ++i) {
+            const MovementRow& row = rows[size_t(page * rowsPerPage + i)];
+            double y = i * (cell + label);
+            int count = row.movement ? frames : 1;
+            double length = row.movement ? row.movement->duration : 0;
+            // One scale for the whole row, so the frames compare.
+            AnimationPreview::Box box;
+            for (int f = 0; f < count; ++f)
+                AnimationPreview::extent(*row.armature, row.movement, length * f / (frames - 1), lookup, box);
+            if (box.empty()) box = {-10, -10, 10, 10};
+            double k = std::min(1.0, (cell - 10) / std::max(box.x1 - box.x0, box.y1 - box.y0));
+            for (int f = 0; f < count; ++f) {
+                double x = f * cell, frame = length * f / (frames - 1);
+                cairo_save(cr);
+                cairo_rectangle(cr, x + 1, y + label, cell - 2, cell - 2);
+                cairo_set_source_rgb(cr, f % 2 ? 0.36 : 0.42, 0.3, 0.5);
+                cairo_fill_preserve(cr);
+                cairo_clip(cr);
+                cairo_translate(cr, x + cell / 2.0 - (box.x0 + box.x1) / 2 * k, y + label + cell / 2.0 - (box.y0 + box.y1) / 2 * k);
+                cairo_scale(cr, k, k);
+                AnimationPreview::draw(cr, *row.armature, row.movement, frame, lookup);
+                cairo_restore(cr);
+                TextStyle st;
+                st.fill = "white";
+                st.lineWidth = 0;
+                char text[32];
+                std::snprintf(text, sizeof text, "%d", int(frame));
+                if (row.movement) sheet.text(x + 14, y + label + 12, 11, text, st);
+            }
+            TextStyle st;
+            st.fill = "ink";
+            st.lineWidth = 0;
+            st.align = -1;
+            sheet.text(6, y + label / 2.0, 14, row.label, st);
+        }
+        char file[64];
+        std::snprintf(file, sizeof file, "/animations_%02d.png", page + 1);
+        ok = PngFile::write(dir + file, sheet.surface()) && ok;
+    }
+    std::printf("assetgen: %d animation pages of %zu movements in %s\n", pages, rows.size(), dir.c_str());
     return ok;
 }
 

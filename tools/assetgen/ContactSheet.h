@@ -8,10 +8,14 @@
 namespace assetgen {
 
 // Draws every picture and sheet frame of the recipe book, scaled into labelled cells on a
-// checkerboard (so transparency shows), onto numbered review pages "contact_NN.png".
+// checkerboard (so transparency shows), onto numbered review pages "contact_NN.png"; and every
+// animation's rest pose and five frames of each movement onto "animations_NN.png".
 class ContactSheet {
 public:
     static bool write(const RecipeBook& book, const Palette& palette, const std::string& dir);
+
+private:
+    static bool writeAnimations(const RecipeBook& book, const Palette& palette, const std::string& dir);
 };
 
 }  // namespace assetgen
