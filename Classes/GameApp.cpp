@@ -11,7 +11,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "Scene/BoardPreviewLayer.h"
+#include "Scene/PlayLauncher.h"
 
 const ze::Size designSize720(540, 720);
 const ze::Size designSize810(540, 810);
@@ -65,7 +65,10 @@ bool GameApp::applicationDidFinishLaunching()
     PublicApi::GetInstance()->getUserData()->initData();
     SoundManager::GetInstance()->setVolume();
 
-    director->runWithScene(BoardPreviewLayer::createScene());
+    PlayRequest play;
+    play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);
+    play.number = m_firstPlayNumber;
+    director->runWithScene(createPlayScene(play));
     return true;
 }
 

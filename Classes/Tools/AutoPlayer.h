@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+class GameScene;
+
+// Starts the player bot: from the next frame on it plays whatever play scene is running, through
+// the real touch path, choosing the best move it finds and using props now and then.
+void startAutoPlayer();
+
+// One move the bot can make: drag the tile at (col, row) one cell by (dc, dr), or tap it (a combo
+// tile) when dc and dr are 0.
+struct AutoMove {
+    int col = -1;
+    int row = -1;
+    int dc = 0;
+    int dr = 0;
+    int value = 0;  // how much the bot likes it; 0 means no move was found
+};
+
+// The bot's judgement of a board, kept apart from the touch driving so that it can be tested:
+// every swap is tried on a copy of the grid; larger groups (combo tiles), goal fruits still
+// wanted, and combo tiles ready to fire score higher.
+class AutoPlayer {
+public:
+    // kinds[row * cols + col] fruit kinds, combos the same layout; goalKinds the fruit kinds of
+    // the goals not yet met.
+    static AutoMove bestMove(const std::vector<int>& kinds, const std::vector<int>& combos, int cols, int rows,
+                             const std::vector<int>& goalKinds);
+    static AutoMove bestMove(const GameScene& scene);
+};
