@@ -69,7 +69,10 @@ void Helper::logMissing(Node* root, const std::string& what)
         log("layout: looked up \"%s\" below a null node", what.c_str());
         return;
     }
-    log("layout %s: no node \"%s\" below \"%s\"", describeFile(root).c_str(), what.c_str(), root->getName().c_str());
+    if (root->getName().empty())
+        log("layout %s: no node \"%s\"", describeFile(root).c_str(), what.c_str());
+    else
+        log("layout %s: no node \"%s\" below \"%s\"", describeFile(root).c_str(), what.c_str(), root->getName().c_str());
 }
 
 void Helper::logWrongKind(Node* node, Node* root, const std::string& what)

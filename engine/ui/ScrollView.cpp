@@ -25,32 +25,22 @@ bool ScrollView::init()
 {
     if (!Layout::init())
         return false;
-    m_inner = Layout::create();
-    Layout::addChild(m_inner, 0);
+    // Node's overloads call each other virtually: add the container before it takes children.
+    Layout* inner = Layout::create();
+    Layout::addChild(inner, 0);
+    m_inner = inner;
     setClippingEnabled(true);
     setTouchEnabled(true);
     scheduleUpdate();
     return true;
 }
 
-void ScrollView::addChild(Node* child)
-{
-    m_inner->addChild(child);
-}
-
-void ScrollView::addChild(Node* child, int localZOrder)
-{
-    m_inner->addChild(child, localZOrder);
-}
-
-void ScrollView::addChild(Node* child, int localZOrder, int tag)
-{
-    m_inner->addChild(child, localZOrder, tag);
-}
-
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 {
-    m_inner->addChild(child, localZOrder, name);
+    if (m_inner)
+        m_inner->addChild(child, localZOrder, name);
+    else
+        Layout::addChild(child, localZOrder, name);
 }
 
 void ScrollView::removeAllChildrenWithCleanup(bool cleanup)

@@ -56,9 +56,8 @@ public:
     bool isScrollBarEnabled() const { return m_scrollBar; }
     void addEventListener(const EventCallback& callback) { m_eventCallback = callback; }
 
-    void addChild(Node* child) override;
-    void addChild(Node* child, int localZOrder) override;
-    void addChild(Node* child, int localZOrder, int tag) override;
+    // Every addChild overload ends in this one.
+    using Layout::addChild;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
     void setContentSize(const Size& size) override;

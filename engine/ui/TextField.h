@@ -42,6 +42,8 @@ public:
     bool insertText(const std::string& text);
     void deleteBackward();
     void addEventListener(const EventCallback& callback) { m_eventCallback = callback; }
+    // The label showing the text, or the placeholder while there is none.
+    Label* getVirtualRenderer() const { return m_label.get(); }
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
     const char* getTypeName() const override { return "TextField"; }

@@ -133,7 +133,7 @@ void Widget::handleTouchMoved(Touch* touch, Event*)
     if (touch != m_activeTouch)
         return;
     if (m_yielded) {
-        propagateToAncestors(TouchEventType::MOVED, touch);
+        propagateToAncestors(TouchEventType::MOVED, this, touch);
         return;
     }
     m_touchMoved = touch->getLocation();
@@ -148,7 +148,7 @@ void Widget::handleTouchEnded(Touch* touch, Event*)
     if (m_yielded) {
         m_activeTouch = nullptr;
         m_yielded = false;
-        propagateToAncestors(TouchEventType::ENDED, touch);
+        propagateToAncestors(TouchEventType::ENDED, this, touch);
         return;
     }
     m_touchEnded = touch->getLocation();
@@ -172,7 +172,7 @@ void Widget::handleTouchCancelled(Touch* touch, Event*)
     m_activeTouch = nullptr;
     RefPtr<Widget> keep(this);
     if (std::exchange(m_yielded, false)) {
-        propagateToAncestors(TouchEventType::CANCELED, touch);
+        propagateToAncestors(TouchEventType::CANCELED, this, touch);
         return;
     }
     setHighlighted(false);
@@ -202,14 +202,14 @@ void Widget::deliver(TouchEventType type, Touch* touch)
     onTouchPhase(type, touch);
     if (m_touchCallback)
         m_touchCallback(this, type);
-    propagateToAncestors(type, touch);
+    propagateToAncestors(type, this, touch);
 }
 
-void Widget::propagateToAncestors(TouchEventType type, Touch* touch)
+void Widget::propagateToAncestors(TouchEventType type, Widget* sender, Touch* touch)
 {
     for (Node* node = getParent(); node; node = node->getParent()) {
         if (auto* widget = dynamic_cast<Widget*>(node)) {
-            widget->interceptTouchEvent(type, this, touch);
+            widget->interceptTouchEvent(type, sender, touch);
             return;
         }
     }
@@ -217,7 +217,7 @@ void Widget::propagateToAncestors(TouchEventType type, Touch* touch)
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch)
 {
-    propagateToAncestors(type, touch);
+    propagateToAncestors(type, sender, touch);
 }
 
 void Widget::setHighlighted(bool highlighted)

@@ -94,7 +94,8 @@ protected:
     void handleTouchEnded(Touch* touch, Event* event);
     void handleTouchCancelled(Touch* touch, Event* event);
     void deliver(TouchEventType type, Touch* touch);
-    void propagateToAncestors(TouchEventType type, Touch* touch);
+    // Offers a phase of sender's touch to the nearest widget ancestor.
+    void propagateToAncestors(TouchEventType type, Widget* sender, Touch* touch);
     void registerListener();
     void setHighlighted(bool highlighted);
     // Draws a picture or label the widget owns (not a child, so it stays out of look-ups and the
