@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -166,7 +167,7 @@ bool parseCase(const std::string& text, BoardCase& c, std::string& error)
     return parseAction(doc["action"], c, error);
 }
 
-bool isReported(const std::string& type)
+bool isReported(std::string_view type)
 {
     return type == "score" || type == "combo_effect" || type == "burst" || type == "combo_tile" || type == "removal";
 }
@@ -185,7 +186,7 @@ void writeEvent(Writer& w, const BoardEvent& e)
 {
     w.StartObject();
     w.Key("type");
-    w.String(e.type.c_str());
+    w.String(e.type.data(), static_cast<rapidjson::SizeType>(e.type.size()));
     if (e.type == "removal") {
         w.Key("count");
         w.Int(e.count);

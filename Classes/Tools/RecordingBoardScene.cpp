@@ -36,7 +36,7 @@ RecordingBoardScene::~RecordingBoardScene()
     m_root->cleanup();
 }
 
-std::vector<BoardEvent> RecordingBoardScene::eventsOfType(const std::string& type) const
+std::vector<BoardEvent> RecordingBoardScene::eventsOfType(std::string_view type) const
 {
     std::vector<BoardEvent> out;
     for (const BoardEvent& e : m_events)

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Scene/GameBox.h"
@@ -12,7 +13,8 @@
 
 // One call of the board to its scene (or one traced board step), as the stand-in saw it.
 struct BoardEvent {
-    std::string type;  // "score", "combo_effect", "burst", "combo_tile", "removal", or the operation's name
+    // "score", "combo_effect", "burst", "combo_tile", "removal", or the operation's name (always a literal)
+    std::string_view type;
     int col = -1;
     int row = -1;
     int points = 0;
@@ -35,8 +37,12 @@ public:
     const std::vector<BoardEvent>& events() const { return m_events; }
     void clearEvents() { m_events.clear(); }
     // The events of the given type, in call order.
-    std::vector<BoardEvent> eventsOfType(const std::string& type) const;
+    std::vector<BoardEvent> eventsOfType(std::string_view type) const;
     int totalScore() const;
+    const std::string& timerText() const { return m_timerText; }
+    const std::vector<AwardEffect>& awardEffects() const { return m_awardEffects; }
+    // What getLastChanceState() answers (the last-chance gift bag: -1 not yet offered).
+    void setLastChanceState(int state) { m_lastChanceState = state; }
 
     // Steps the engine's actions by seconds of game time, in frames of 1/60 s.
     static void advance(float seconds);
@@ -72,7 +78,7 @@ public:
     int getEffectCount() const override { return m_effectCount; }
     void setEffectCount(int count) override { m_effectCount = count; }
     bool hasBoss() const override { return true; }
-    int getLastChanceState() const override { return 0; }
+    int getLastChanceState() const override { return m_lastChanceState; }
     int getGuideStep() const override { return m_guideStep; }
     void setGuideStep(int step) override { m_guideStep = step; }
     void setTimerText(const std::string& text) override { m_timerText = text; }
@@ -97,5 +103,6 @@ private:
     int m_giftBagState = 1;
     int m_effectCount = 0;
     int m_guideStep = -1;
+    int m_lastChanceState = 0;
     bool m_fruitMoving = false;
 };

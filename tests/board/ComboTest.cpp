@@ -229,7 +229,7 @@ TEST_P(RemovalByMode, TellsTheSceneWhatWent)
     std::vector<std::string> got;
     for (const BoardEvent& e : scene->events())
         if (e.type != "score" && e.type != "removal")
-            got.push_back(e.type + (e.type == "updateProgress" || e.type == "girlsHitBoss" ? ":" + std::to_string(e.count) : ""));
+            got.push_back(std::string(e.type) + (e.type == "updateProgress" || e.type == "girlsHitBoss" ? ":" + std::to_string(e.count) : ""));
     EXPECT_EQ(got, c.expected);
     EXPECT_TRUE(markedCells().empty());
 }
