@@ -250,6 +250,28 @@ void ParticleSystem::update(float dt)
     }
 }
 
+Vec2 ParticleSystem::drawnPosition(const Particle& p, const AffineTransform& worldToNode) const
+{
+    switch (m_positionType) {
+    case PositionType::FREE:
+        return worldToNode.apply(p.origin) + p.pos;
+    case PositionType::RELATIVE:
+        return p.origin - getPosition() + p.pos;
+    case PositionType::GROUPED:
+        break;
+    }
+    return p.origin + p.pos;
+}
+
+std::vector<Vec2> ParticleSystem::getParticlePositions() const
+{
+    AffineTransform worldToNode = getWorldToNodeTransform();
+    std::vector<Vec2> positions;
+    for (const Particle& p : m_particles)
+        positions.push_back(drawnPosition(p, worldToNode));
+    return positions;
+}
+
 void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform)
 {
     if (!renderer || m_particles.empty())
@@ -267,12 +289,7 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform)
     const Color3B& tint = getDisplayedColor();
     m_quads.clear();
     for (const Particle& p : m_particles) {
-        Vec2 base = p.origin;
-        if (m_positionType == PositionType::FREE)
-            base = worldToNode.apply(p.origin);
-        else if (m_positionType == PositionType::RELATIVE)
-            base = p.origin - getPosition();
-        Vec2 centre = base + p.pos;
+        Vec2 centre = drawnPosition(p, worldToNode);
         float half = p.size / 2;
         float r = -toRadians(p.spin);
         float cs = std::cos(r) * half, sn = std::sin(r) * half;

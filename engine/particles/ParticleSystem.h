@@ -59,6 +59,8 @@ public:
     void stopSystem();
     bool isActive() const { return m_active; }
     size_t getParticleCount() const { return m_particles.size(); }
+    // Where each living particle is drawn now, in the system's own space.
+    std::vector<Vec2> getParticlePositions() const;
     // Stopped and no particle alive.
     bool isFinished() const { return !m_active && m_particles.empty(); }
 
@@ -84,6 +86,7 @@ private:
     float spread(float base, float variance);
     Vec2 emitterOrigin() const;
     void step(Particle& p, float dt) const;
+    Vec2 drawnPosition(const Particle& p, const AffineTransform& worldToNode) const;
 
     ParticleConfig m_config;
     RefPtr<Texture2D> m_texture;
