@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <initializer_list>
 
 #include "Data/AllUserData.h"
@@ -15,8 +16,18 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/FadeFully.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
@@ -617,4 +628,449 @@ bool GameBox::reset()
         for (int c = 0; c < cols; ++c)
             addToRemoveReadyTile(tileAt(c, r));
     return check();
+}
+
+// --- the per-frame driver, play clock, award time and end of play ------------------------------
+
+namespace {
+
+constexpr int kResultTag = 123;
+constexpr int kGateModeWon = 0;   // the result screen's won and lost kinds
+constexpr int kGateModeLost = 1;
+constexpr int kMaxAwardStars = 20;
+const ze::Vec2 kClockPosition(67, 917);
+
+bool levelPlay() { return __curMode == CurMode_gate; }
+bool challengePlay() { return __curMode == CurMode_challenge; }
+
+// The score a challenge of type t must beat: 5000, 8000, 12000, 17000, ...
+float challengeTarget(int t)
+{
+    return (0.5f * t * t + 2.5f * t) * 1000 + 5000;
+}
+
+void setTouchEnabled(bool enabled)
+{
+    ze::Director::getInstance()->getEventDispatcher()->setEnabled(enabled);
+}
+
+}  // namespace
+
+float GameBox::remainingPercent() const
+{
+    return std::max(0.0f, remainingSeconds() / (60.0f + bonusTime) * 100.0f);
+}
+
+void GameBox::update(float dt)
+{
+    if (!scene)
+        return;
+    if (isGameOver) {
+        overTime += dt;
+        if (overTime > 100.01f) {
+            ze::log("-----------createGameOver------------");
+            createGameOver();
+            scene->stopUpdating();
+        }
+        return;
+    }
+    glasttime += dt;
+
+    if (!isStarted) {
+        elapsed = 0;
+        AllUserData* profile = PublicApi::GetInstance()->getUserData();
+        if (challengePlay() && !scene->hasBoss()) {
+            glasttime = 0;
+        } else if (levelPlay() && profile->getIsFirstPlayer_mapGame() >= 0) {
+            glasttime = 0;
+        } else if (glasttime > 0.35f) {
+            glasttime = 0;
+            lock = true;
+        }
+    }
+
+    const int giftBag = scene->getGiftBagState();
+    if (giftBag == -1) {
+        scene->setGiftBagState(0);
+        scene->initGiftBag();
+    } else if (giftBag == 1 && !gateGoalShown) {
+        gateGoalShown = true;
+        scene->addGategoal(0);
+    }
+
+    if (needRepair && glasttime > 0.3f) {
+        needRepair = false;
+        repair();
+    }
+    if (glasttime > 0.04f)
+        scene->setFruitMoving(false);
+    if (gActMoveCount == 0 && glasttime > 0.31f)
+        allMovedDone();
+
+    if (gActMoveCount == 0 && glasttime > 0.45f) {
+        const int effects = scene->getEffectCount();
+        if (effects != 72) {  // 72 is a reshuffle, which earns no praise
+            if (effects > 23)
+                scene->labelTone(0);
+            else if (effects > 18)
+                scene->labelTone(2);
+            else if (effects > 13)
+                scene->labelTone(1);
+            else if (effects > 8)
+                scene->labelTone(4);
+        }
+        scene->setEffectCount(0);
+    }
+
+    if (levelPlay() && gAwardtime != -1 && !runAwardTime(dt))
+        return;
+
+    if (glasttime > 1.5f && !hintShown && findHintTiles() && overTime <= 0 && (gAwardtime == -1 || challengePlay())) {
+        hintShown = true;
+        ze::log("displayHint()   ==size = %d", static_cast<int>(hintTiles.size()));
+        if (hintTiles.size() == 3) {
+            std::list<BoxTile*> hint;
+            for (const auto& tile : hintTiles) {
+                ze::log("x=%d, y=%d", tile->x, tile->y);
+                hint.push_back(tile.get());
+            }
+            scene->playHint(hint);
+        }
+    }
+
+    const float p = std::min(remainingPercent(), 99.9f);
+    updateTimerLabel(dt);
+
+    if (elapsed > 0.2f && levelPlay() && gAwardtime == -1) {
+        scene->updateJuice(dt, 0);
+        scene->updateEnery(dt, 0);
+    }
+
+    if (gAwardtime == -1 && p <= 0.1f) {
+        if (addTimeOffer[0] == -1) {
+            if (scene->getLastChanceState() == -1) {
+                scene->initGiftBag1();
+            } else {
+                addTimeOffer[0] = 0;
+                scene->addTimeCallback(0);
+            }
+        } else if (addTimeOffer[0] == 1 && addTimeOffer[1] == -1) {
+            addTimeOffer[1] = 0;
+            scene->addTimeCallback(1);
+        } else if (addTimeOffer[0] == 1 && addTimeOffer[1] == 1 && addTimeOffer[2] == -1) {
+            addTimeOffer[2] = 0;
+            scene->addTimeCallback(2);
+        }
+    }
+
+    if (p <= 0)
+        timeUp(dt);
+}
+
+bool GameBox::runAwardTime(float dt)
+{
+    switch (gAwardtime) {
+    case 0:
+        setTouchEnabled(false);
+        elapsed -= dt;
+        if (glasttime > 1 && gActMoveCount == 0) {
+            // The goals are met: first every combo tile left on the board fires.
+            glasttime = 0;
+            if (useAllCombo())
+                return false;
+            scene->addGategoal(1);
+            gAwardtime = 1;
+        }
+        break;
+    case 1:
+        elapsed -= dt;
+        glasttime -= dt;
+        break;
+    case 2:
+        if (glasttime > 0.9f) {
+            ze::log("gAwardtime == 2");
+            awardTimeDeal();
+        }
+        break;
+    case 3:
+        ze::log("gAwardtime == 3");
+        elapsed -= dt;
+        ze::log("glasttime = %f", glasttime);
+        break;
+    case 4: {
+        ze::log("gAwardtime == 4");
+        elapsed -= dt;
+        scene->clearAwardEffects();
+        if (useAllCombo()) {
+            gAwardtime = 3;
+            ze::RefPtr<GameBox> self(this);
+            if (ze::Node* node = sceneNode())
+                node->runAction(ze::Sequence::create(ze::DelayTime::create(awardDelay),
+                                                     ze::CallFunc::create([self] { self->gAwardtime = 4; }), nullptr));
+        } else if (std::floor(remainingSeconds()) >= 1) {
+            awardTimeDeal();
+        } else {
+            gAwardtime = 5;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+void GameBox::timeUp(float dt)
+{
+    stopLast10s();
+    if (gAwardtime == 3)
+        return;  // the last combos are still firing
+    if (overTime <= 0) {
+        // Once, on the first frame without time: silence the effects, then the closing sound.
+        SoundManager::GetInstance()->stopAllWave();
+        if (challengePlay() && __curScore > challengeTarget(__curChallengeType))
+            SoundManager::GetInstance()->playWave("fruit_timeover.mp3", false, 0);
+    }
+    overTime += dt;
+    scene->clearHintLayer();
+    hintShown = false;
+    glasttime = 0;
+    setTouchEnabled(false);
+    if (overTime > 0.2f) {
+        overTime = 100;
+        isGameOver = true;
+    }
+}
+
+void GameBox::stopLast10s()
+{
+    if (!isLast10sPlaying)
+        return;
+    isLast10sPlaying = false;
+    if (gIdx_Last10s != -1)
+        SoundManager::GetInstance()->stopWave(static_cast<unsigned>(gIdx_Last10s));
+    gIdx_Last10s = -1;
+}
+
+void GameBox::updateTimerLabel(float dt)
+{
+    elapsed += dt;
+    const float remaining = remainingSeconds();
+    const int seconds = std::max(0, static_cast<int>(std::floor(remaining)));
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", seconds);
+    if (scene)
+        scene->setTimerText(text);
+
+    if (remainingPercent() >= 1) {
+        if (seconds <= 9 && !isLast10sPlaying && gAwardtime == -1) {
+            isLast10sPlaying = true;
+            gIdx_Last10s = static_cast<int>(SoundManager::GetInstance()->playWave("fruit_last10s.mp3", true, 0));
+            ze::log("gIdx_Last10s = %d", gIdx_Last10s);
+        } else if (seconds > 9) {
+            stopLast10s();  // time was added
+        }
+    }
+
+    if (!scene || seconds > 49 || lock)
+        return;
+    if (levelPlay()) {
+        AllUserData* profile = PublicApi::GetInstance()->getUserData();
+        if (profile->getIsFirstPlayer_mapGame() == -1) {
+            profile->setIsFirstPlayer_mapGame(0);
+            profile->saveData();
+            ze::log("hand-----------------------------newguide6()");
+            scene->newGuide6();
+        }
+    } else if (challengePlay() && scene->getGuideStep() == 8) {
+        scene->setGuideStep(11);
+        scene->newGuide11();
+    }
+}
+
+void GameBox::awardTimeDeal()
+{
+    if (!scene)
+        return;
+    scene->stopUpdating();
+    int times = static_cast<int>(std::floor(62.0f - elapsed + bonusTime));
+    ze::log("times = %d", times);
+    times = std::min(times, kMaxAwardStars);
+
+    ze::ArmatureDataManager::getInstance()->addArmatureFileInfo("award_circle/award_circle.ExportJson");
+    ze::ArmatureDataManager::getInstance()->addArmatureFileInfo("jiesuan/jiesuan.ExportJson");
+    scene->clearAwardEffects();
+
+    int made = 0;
+    for (int i = 0; i < times; ++i) {
+        int col, row;
+        do {
+            col = static_cast<int>(ze::Random::fraction() * cols);
+            row = static_cast<int>(ze::Random::fraction() * rows);
+        } while (col == cols || row == rows);
+        BoxTile* tile = tileAt(col, row);
+        if (tile->comboType != COMBO_NONE)
+            continue;  // an existing combo costs no second
+        ze::log("times_tmp = %d", made);
+        const int combo = ze::Random::fraction() > 0.5 ? COMBO_ROW : COMBO_COLUMN;
+        tile->comboType = combo;
+        const ze::Vec2 centre = tile->piexlPosition();
+        scene->addAwardEffect({centre.x, centre.y, 200 + i, tile->value, i * 0.03f, combo == COMBO_ROW ? 90.0f : 0.0f});
+        flyAwardStar(tile, i, combo);
+        ++made;
+    }
+
+    ze::RefPtr<GameBox> self(this);
+    if (ze::Node* node = sceneNode()) {
+        node->runAction(ze::Sequence::create(
+            ze::DelayTime::create((times - 1) * 0.1f + 1.4f), ze::CallFunc::create([self] {
+                self->gAwardtime = 3;
+                if (self->scene)
+                    self->scene->boxUpdate();
+                self->useAllCombo();
+            }),
+            ze::DelayTime::create(awardDelay), ze::CallFunc::create([self] { self->gAwardtime = 4; }), nullptr));
+    }
+}
+
+void GameBox::flyAwardStar(BoxTile* tile, int index, int combo)
+{
+    ze::Node* layer = scene->getEffectLayer();
+    if (!layer)
+        return;
+    const ze::Vec2 centre = tile->piexlPosition();
+    // The star carries the timing; without its animation a bare node still spends the second
+    // and makes the combo.
+    ze::Node* star = ze::Armature::create("jiesuan");
+    if (!star)
+        star = ze::Node::create();
+    star->setScale(0);
+    star->setPosition(kClockPosition);
+    const ze::Vec2 towards = centre - kClockPosition;
+    const ze::Vec2 down(0, -1);
+    float angle = std::acos(std::clamp(towards.dot(down) / std::max(towards.length(), 1e-6f), -1.0f, 1.0f));
+    if (kClockPosition.x > centre.x)
+        angle = -angle;
+    star->setRotation(-angle * 57.29578f - 90);
+    layer->addChild(star);
+
+    ze::Armature* ring = ze::Armature::create("award_circle");
+    if (ring) {
+        ring->setPosition(centre);
+        ring->setVisible(false);
+        ring->getAnimation()->setMovementEventCallFunc(
+            [](ze::Armature* armature, ze::MovementEventType type, const std::string& movement) {
+                if (type == ze::MovementEventType::COMPLETE && movement == "Animation1")
+                    armature->removeFromParent();
+            });
+        layer->addChild(ring);
+    }
+
+    ze::RefPtr<GameBox> self(this);
+    ze::RefPtr<BoxTile> cell(tile);
+    ze::RefPtr<ze::Armature> ringRef(ring);
+    star->runAction(ze::Sequence::create(
+        {ze::DelayTime::create(index * 0.1f), ze::CallFunc::create([self] {
+             SoundManager::GetInstance()->playWave("fruit_awardtime.ogg", false, 0);
+             self->updateTimerLabel(1);
+         }),
+         ze::Spawn::create({ze::EaseSineOut::create(ze::MoveTo::create(0.5f, centre)), ze::ScaleTo::create(1.0f / 3, 1)}),
+         ze::CallFunc::create([ringRef] {
+             if (ringRef) {
+                 ringRef->setVisible(true);
+                 ringRef->getAnimation()->playWithIndex(0);
+             }
+         }),
+         ze::ScaleTo::create(0.4f, 0), ze::CallFunc::create([cell, combo] { cell->changeToComboTile(combo); }),
+         ze::RemoveSelf::create()}));
+}
+
+void GameBox::createGameOver()
+{
+    if (!scene)
+        return;
+    ze::Node* dialogs = scene->getDialogLayer();
+    if (dialogs && dialogs->getChildByTag(kResultTag))
+        return;
+    scene->propsRemoveColorBg();
+
+    bool won = true;
+    if (levelPlay())
+        won = gAwardtime != -1;
+    else if (challengePlay())
+        won = __curScore > challengeTarget(__curChallengeType);
+
+    if (won) {
+        celebrateWin();
+    } else {
+        showResult(kGateModeLost);
+        scene->updateSmallGirl(1);
+    }
+    SoundManager::GetInstance()->stopMusic();
+}
+
+void GameBox::showResult(int resultKind)
+{
+    if (ze::Node* result = PublicApi::GetInstance()->createLayer(LAYER_OVERGATEMODE, resultKind)) {
+        if (ze::Node* dialogs = scene->getDialogLayer())
+            dialogs->addChild(result, 0, kResultTag);
+    }
+    if (ze::Node* effects = scene->getEffectLayer())
+        effects->removeAllChildren();
+    setTouchEnabled(true);
+}
+
+void GameBox::celebrateWin()
+{
+    ze::Node* effects = scene->getEffectLayer();
+    ze::Node* node = sceneNode();
+    if (!effects || !node)
+        return;
+    ze::LayerColor* shade = ze::LayerColor::create(ze::Color4B(0, 0, 0, 255));
+    shade->setOpacity(0);
+    effects->addChild(shade);
+    shade->runAction(ze::FadeIn::create(0.8f));
+    // Stopped halfway, the shade stays half dark under the celebration.
+    ze::RefPtr<ze::LayerColor> shadeRef(shade);
+    node->runAction(ze::Sequence::create(ze::DelayTime::create(0.4f),
+                                         ze::CallFunc::create([shadeRef] { shadeRef->stopAllActions(); }), nullptr));
+
+    ze::RefPtr<GameBox> self(this);
+    ze::RefPtr<ze::Node> effectsRef(effects);
+    node->runAction(ze::Sequence::create(ze::DelayTime::create(0.3f), ze::CallFunc::create([self, effectsRef] {
+        ze::ArmatureDataManager::getInstance()->addArmatureFileInfo("wanmeiguoguan_act/wanmeiguoguan_act.ExportJson");
+        ze::Armature* cheer = ze::Armature::create("wanmeiguoguan_act");
+        auto showResult = [self] {
+            if (ze::Node* scene = self->sceneNode())
+                scene->runAction(ze::Sequence::create(ze::DelayTime::create(0.1f),
+                                                      ze::CallFunc::create([self] { self->showResult(kGateModeWon); }),
+                                                      nullptr));
+        };
+        if (!cheer) {
+            showResult();  // no celebration to wait for
+            return;
+        }
+        ze::Size win = ze::Director::getInstance()->getWinSize();
+        cheer->setPosition(win.width / 2, win.height / 2);
+        effectsRef->addChild(cheer);
+        cheer->getAnimation()->setMovementEventCallFunc(
+            [showResult](ze::Armature* armature, ze::MovementEventType type, const std::string& movement) {
+                if (type != ze::MovementEventType::COMPLETE || movement != "Animation1")
+                    return;
+                armature->setOpacity(0);
+                showResult();
+            });
+        cheer->getAnimation()->play("Animation1");
+    }), nullptr));
+
+    std::vector<ze::FiniteTimeAction*> bursts{ze::DelayTime::create(0.32f)};
+    for (int i = 0; i < 4; ++i) {
+        bursts.push_back(ze::CallFunc::create([] {
+            SoundManager::GetInstance()->playWave("fruit_za.mp3", false, 0);
+            ze::log("fruit_za.mp3");
+        }));
+        bursts.push_back(ze::DelayTime::create(0.4f));
+    }
+    bursts.push_back(ze::CallFunc::create([] { SoundManager::GetInstance()->playWave("fruit_new_wanmgg.ogg", false, 0); }));
+    node->runAction(ze::Sequence::createWithVector(bursts));
 }

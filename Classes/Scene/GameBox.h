@@ -60,6 +60,16 @@ public:
     bool findHintTiles();
     bool reset();
 
+    // --- the per-frame driver, play clock, award time and end of play -------------------------
+    // The board's per-frame step; the play scene calls it every frame while its update runs.
+    void update(float dt) override;
+    void updateTimerLabel(float dt);
+    void awardTimeDeal();
+    void createGameOver();
+    // Seconds on the clock (61 - elapsed + bonusTime) and their share of the full scale in percent.
+    float remainingSeconds() const { return 61.0f - elapsed + bonusTime; }
+    float remainingPercent() const;
+
     void setObserver(GameBoxObserver* observer) { m_observer = observer; }
 
     int cols;
@@ -112,6 +122,12 @@ private:
     }
     int nextFruitKind(int col, int index);
     void landed();
+    bool runAwardTime(float dt);  // false when this frame's step ends there
+    void timeUp(float dt);
+    void stopLast10s();
+    void flyAwardStar(BoxTile* tile, int index, int combo);
+    void celebrateWin();
+    void showResult(int resultKind);
     ze::Node* sceneNode() const;
 
     GameBoxObserver* m_observer = nullptr;

@@ -67,7 +67,11 @@ public:
     void labelTone(int hint) override { record("labelTone", hint); }
     void playHint(const std::list<BoxTile*>& tiles) override { record("playHint", static_cast<int>(tiles.size())); }
     void addTimeCallback(int offer) override { record("addTimeCallback", offer); }
-    void boxUpdate() override { record("boxUpdate"); }
+    void boxUpdate() override
+    {
+        record("boxUpdate");
+        m_updating = true;
+    }
     void propsRemoveColorBg() override { record("propsRemoveColorBg"); }
     void updateSmallGirl(int state) override { record("updateSmallGirl", state); }
     void newGuide6() override { record("newGuide6"); }
@@ -87,7 +91,13 @@ public:
     void clearAwardEffects() override { m_awardEffects.clear(); }
     ze::Node* getEffectLayer() override { return m_root.get(); }
     ze::Node* getDialogLayer() override { return m_root.get(); }
-    void stopUpdating() override { record("stopUpdating"); }
+    void stopUpdating() override
+    {
+        record("stopUpdating");
+        m_updating = false;
+    }
+    // Whether the scene would still call the board's per-frame step.
+    bool isUpdating() const { return m_updating; }
 
     void removalStarted(int count) override;
     void comboTileMade(const BoxTile& tile) override;
@@ -105,4 +115,5 @@ private:
     int m_guideStep = -1;
     int m_lastChanceState = 0;
     bool m_fruitMoving = false;
+    bool m_updating = true;
 };
