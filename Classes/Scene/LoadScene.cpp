@@ -48,6 +48,14 @@ constexpr int kWhereResultBack = 10;
 // The title's opening roll happens once per run of the program.
 bool s_titleRollDone = false;
 
+// Callers pass nodes they have just made or looked up; a failed look-up is logged, not followed.
+bool given(const ze::Node* node, const char* helper)
+{
+    if (!node)
+        ze::log("LoadScene::%s: no node given", helper);
+    return node != nullptr;
+}
+
 // --- actions -----------------------------------------------------------------------------------
 
 ze::Sprite* createHand(ze::Node* parent, const Vec2& pos)
@@ -283,12 +291,16 @@ void refreshGold(ze::Node* host, int where)
 
 void LoadScene::actEnterX(ze::Node* node)
 {
+    if (!given(node, __func__))
+        return;
     node->runAction(ze::Sequence::create(ze::MoveBy::create(0.05f, Vec2(-560, 0)), ze::DelayTime::create(0.05f),
                                          ze::MoveBy::create(0.01f, Vec2(20, 0)), nullptr));
 }
 
 void LoadScene::actExitX(ze::Node* node)
 {
+    if (!given(node, __func__))
+        return;
     node->runAction(ze::Sequence::create(ze::MoveBy::create(0.01f, Vec2(-20, 0)), ze::DelayTime::create(0.01f),
                                          ze::MoveBy::create(0.05f, Vec2(560, 0)), ze::DelayTime::create(0.05f),
                                          ze::RemoveSelf::create(true), nullptr));
@@ -296,12 +308,16 @@ void LoadScene::actExitX(ze::Node* node)
 
 void LoadScene::actEnterY(ze::Node* node)
 {
+    if (!given(node, __func__))
+        return;
     node->runAction(ze::Sequence::create(ze::MoveBy::create(0.05f, Vec2(0, -980)), ze::DelayTime::create(0.02f),
                                          ze::MoveBy::create(0.01f, Vec2(0, 20)), nullptr));
 }
 
 void LoadScene::actExitY(ze::Node* node, ze::FiniteTimeAction* done)
 {
+    if (!given(node, __func__))
+        return;
     std::vector<ze::FiniteTimeAction*> steps{ze::MoveBy::create(0.01f, Vec2(0, -20)), ze::DelayTime::create(0.01f),
                                              ze::MoveBy::create(0.05f, Vec2(0, 980)), ze::DelayTime::create(0.05f)};
     if (done)
@@ -313,6 +329,8 @@ void LoadScene::actExitY(ze::Node* node, ze::FiniteTimeAction* done)
 
 void LoadScene::actShake(ze::Node* node)
 {
+    if (!given(node, __func__))
+        return;
     static constexpr float kAngles[] = {10, 0, -10, 0, 6, 0, -6, 0, 3, 0, -3, 0};
     std::vector<ze::FiniteTimeAction*> swings;
     for (float angle : kAngles) {
@@ -330,6 +348,8 @@ void LoadScene::actShake(ze::Node* node)
 
 ze::Sprite* LoadScene::actHand(ze::Node* parent, const Vec2& pos)
 {
+    if (!given(parent, __func__))
+        return nullptr;
     ze::Sprite* hand = createHand(parent, pos);
     if (!hand)
         return nullptr;
@@ -345,6 +365,8 @@ ze::Sprite* LoadScene::actHand(ze::Node* parent, const Vec2& pos)
 
 ze::Sprite* LoadScene::actHandMove(ze::Node* parent, const Vec2& pos)
 {
+    if (!given(parent, __func__))
+        return nullptr;
     ze::Sprite* hand = createHand(parent, pos);
     if (!hand)
         return nullptr;
@@ -363,12 +385,16 @@ ze::Sprite* LoadScene::actHandMove(ze::Node* parent, const Vec2& pos)
 
 void LoadScene::createColorbgBlur(ze::Node* parent, const Vec2& pos, const TouchListener& listener)
 {
+    if (!given(parent, __func__))
+        return;
     const Rect spot = addGuideCircle(parent, pos);
     addMask(parent, 0, kScreenHeight, spot, MaskLook{kMaskOpacity, &listener, 0, true}, listener);
 }
 
 void LoadScene::createColorbgBlurSmall(ze::Node* parent, const Vec2& pos, int lowerHalf, const TouchListener& listener)
 {
+    if (!given(parent, __func__))
+        return;
     const Rect spot = addGuideCircle(parent, pos);
     const float half = kScreenHeight / 2;
     const float bottom = lowerHalf ? 0 : half;
@@ -378,6 +404,8 @@ void LoadScene::createColorbgBlurSmall(ze::Node* parent, const Vec2& pos, int lo
 void LoadScene::createColorbgHollow(ze::Node* parent, const Vec2& pos, const Size& spot, const TouchListener& listener,
                                     int opacity, bool swallowSpot)
 {
+    if (!given(parent, __func__))
+        return;
     const auto alpha = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
     addMask(parent, 0, kScreenHeight, Rect(pos, spot), MaskLook{alpha, nullptr, alpha, swallowSpot}, listener);
 }

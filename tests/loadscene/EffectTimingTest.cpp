@@ -193,3 +193,28 @@ TEST_F(EffectTimingTest, AMissingHandPictureShowsNoHand)
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     EXPECT_NE(logText().find("no pointing hand"), std::string::npos);
 }
+
+TEST_F(EffectTimingTest, AFailedLookUpPassedInIsLoggedNotFollowed)
+{
+    LoadScene::actEnterX(nullptr);
+    LoadScene::actExitX(nullptr);
+    LoadScene::actEnterY(nullptr);
+    LoadScene::actExitY(nullptr, nullptr);
+    LoadScene::actShake(nullptr);
+    EXPECT_EQ(LoadScene::actHand(nullptr, {0, 0}), nullptr);
+    EXPECT_EQ(LoadScene::actHandMove(nullptr, {0, 0}), nullptr);
+    LoadScene::createColorbgBlur(nullptr, {0, 0}, {});
+    LoadScene::createColorbgBlurSmall(nullptr, {0, 0}, 1, {});
+    LoadScene::createColorbgHollow(nullptr, {0, 0}, {10, 10}, {}, 0, true);
+    EXPECT_NE(logText().find("LoadScene::actShake: no node given"), std::string::npos);
+    EXPECT_NE(logText().find("LoadScene::createColorbgHollow: no node given"), std::string::npos);
+}
+
+TEST_F(EffectTimingTest, ALiftWithoutACallBackJustLeaves)
+{
+    ze::Node* node = addNode({50, 100});
+    LoadScene::actExitY(node, nullptr);
+    stepTo(0.2);
+    EXPECT_EQ(node->getPosition(), ze::Vec2(50, 1060));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
