@@ -111,10 +111,10 @@ void addMask(ze::Node* parent, float bottom, float top, const Rect& spot, const 
 {
     const float x = spot.origin.x, y = spot.origin.y, w = spot.size.width, h = spot.size.height;
     const Rect surround[] = {
-        Rect(0, bottom, x, top - bottom),                   // left
+        Rect(0, bottom, x, top - bottom),                         // left
         Rect(x + w, bottom, kScreenWidth - x - w, top - bottom),  // right
-        Rect(x, bottom, w, y - bottom),                     // below the spot
-        Rect(x, y + h, w, top - y - h),                     // above the spot
+        Rect(x, bottom, w, y - bottom),                           // below the spot
+        Rect(x, y + h, w, top - y - h),                           // above the spot
     };
     for (const Rect& rect : surround)
         addPanel(parent, rect, look.surroundOpacity, look.surroundListener, true);
