@@ -27,18 +27,6 @@ ze::ShaderProgram* hueProgram()
     return program;
 }
 
-template <typename Init>
-SpriteWithHue* createSkin(Init init)
-{
-    auto* sprite = new SpriteWithHue();
-    if (!init(*sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 }  // namespace
 
 void xRotateMat(float m[9], float s, float c)
@@ -89,12 +77,12 @@ void hueMatrix(float m[9], float h)
 
 SpriteWithHue* SpriteWithHue::create(const std::string& fileName)
 {
-    return createSkin([&](SpriteWithHue& s) { return s.initWithFile(fileName); });
+    return createWith<SpriteWithHue>([&](SpriteWithHue& s) { return s.initWithFile(fileName); });
 }
 
 SpriteWithHue* SpriteWithHue::createWithSpriteFrameName(const std::string& frameName)
 {
-    return createSkin([&](SpriteWithHue& s) { return s.initWithSpriteFrameName(frameName); });
+    return createWith<SpriteWithHue>([&](SpriteWithHue& s) { return s.initWithSpriteFrameName(frameName); });
 }
 
 bool SpriteWithHue::initWithTexture(ze::Texture2D* texture, const ze::Rect& rect, bool rotated)

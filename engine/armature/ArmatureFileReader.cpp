@@ -77,24 +77,30 @@ public:
     }
 
 private:
+    // Checks that value is an object with a name; where then ends with the thing and its name.
+    bool named(const rapidjson::Value& value, std::string& where, const char* kind, std::string& name)
+    {
+        JsonFields probe(value, where.empty() ? "the file" : where, m_error);
+        if (!value.IsObject()) {
+            probe.fail(std::string("a ") + kind + " should be an object");
+            return false;
+        }
+        name = probe.string("name");
+        where += (where.empty() ? "" : " ") + std::string(kind) + " '" + name + "'";
+        if (name.empty() && m_error.empty())
+            JsonFields(value, where, m_error).fail(std::string("a ") + kind + " has no name");
+        return m_error.empty();
+    }
+
     bool parseArmature(const rapidjson::Value& value, ArmatureData& data)
     {
-        JsonFields f(value, "an armature", m_error);
-        if (!value.IsObject()) {
-            f.fail("an armature should be an object");
+        std::string where;
+        if (!named(value, where, "armature", data.name))
             return false;
-        }
-        data.name = f.string("name");
-        JsonFields named(value, "armature '" + data.name + "'", m_error);
-        if (!m_error.empty())
-            return false;
-        if (data.name.empty()) {
-            named.fail("an armature has no name");
-            return false;
-        }
-        const rapidjson::Value* bones = named.array("bones");
-        const rapidjson::Value* movements = named.array("movements");
-        if (named.failed())
+        JsonFields f(value, where, m_error);
+        const rapidjson::Value* bones = f.array("bones");
+        const rapidjson::Value* movements = f.array("movements");
+        if (f.failed())
             return false;
         if (bones)
             for (const auto& item : bones->GetArray())
@@ -136,18 +142,11 @@ private:
     bool parseBone(const rapidjson::Value& value, ArmatureData& data)
     {
         std::string where = "armature '" + data.name + "'";
-        JsonFields probe(value, where, m_error);
-        if (!value.IsObject()) {
-            probe.fail("a bone should be an object");
-            return false;
-        }
         BoneData bone;
-        bone.name = probe.string("name");
-        where += " bone '" + bone.name + "'";
+        if (!named(value, where, "bone", bone.name))
+            return false;
         JsonFields f(value, where, m_error);
-        if (bone.name.empty() && !f.failed())
-            f.fail("a bone has no name");
-        if (!f.failed() && data.boneIndex(bone.name) >= 0)
+        if (data.boneIndex(bone.name) >= 0)
             f.fail("two bones share the name");
         std::string parent = f.string("parent");
         if (!parent.empty()) {
@@ -203,17 +202,10 @@ private:
     bool parseMovement(const rapidjson::Value& value, ArmatureData& data)
     {
         std::string where = "armature '" + data.name + "'";
-        JsonFields probe(value, where, m_error);
-        if (!value.IsObject()) {
-            probe.fail("a movement should be an object");
-            return false;
-        }
         MovementData movement;
-        movement.name = probe.string("name");
-        where += " movement '" + movement.name + "'";
+        if (!named(value, where, "movement", movement.name))
+            return false;
         JsonFields f(value, where, m_error);
-        if (movement.name.empty() && !f.failed())
-            f.fail("a movement has no name");
         movement.loop = f.boolean("loop", false);
         EaseFunction ease = tweenfunc::linear;
         if (f.has("tween") && !ArmatureFileReader::easeByName(f.string("tween"), ease) && !f.failed())

@@ -17,6 +17,20 @@ public:
 
     Skin() = default;  // prefer create()
     const char* getTypeName() const override { return "Skin"; }
+
+protected:
+    // Allocates T, runs init on it and hands it to the release pool; null when init fails.
+    template <typename T, typename Init>
+    static T* createWith(Init init)
+    {
+        T* skin = new T();
+        if (!init(*skin)) {
+            delete skin;
+            return nullptr;
+        }
+        skin->autorelease();
+        return skin;
+    }
 };
 
 }  // namespace ze

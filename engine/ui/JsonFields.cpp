@@ -30,52 +30,50 @@ const rapidjson::Value* JsonFields::member(const char* name) const
     return it == m_object.MemberEnd() ? nullptr : &it->value;
 }
 
-double JsonFields::number(const char* name, double fallback) const
+namespace {
+
+// A member read as T when is(value) holds; otherwise the fallback, recording the problem.
+template <typename T, typename Is, typename Get>
+T typed(const JsonFields& f, const char* name, T fallback, Is is, Get get, const char* shape)
 {
-    const rapidjson::Value* v = member(name);
+    const rapidjson::Value* v = f.member(name);
     if (!v)
         return fallback;
-    if (!v->IsNumber() || !std::isfinite(v->GetDouble())) {
-        fail(std::string("member '") + name + "' should be a number");
+    if (!is(*v)) {
+        f.fail(std::string("member '") + name + "' should be " + shape);
         return fallback;
     }
-    return v->GetDouble();
+    return get(*v);
+}
+
+}  // namespace
+
+double JsonFields::number(const char* name, double fallback) const
+{
+    return typed(
+        *this, name, fallback, [](const rapidjson::Value& v) { return v.IsNumber() && std::isfinite(v.GetDouble()); },
+        [](const rapidjson::Value& v) { return v.GetDouble(); }, "a number");
 }
 
 int JsonFields::integer(const char* name, int fallback) const
 {
-    const rapidjson::Value* v = member(name);
-    if (!v)
-        return fallback;
-    if (!v->IsInt()) {
-        fail(std::string("member '") + name + "' should be an integer");
-        return fallback;
-    }
-    return v->GetInt();
+    return typed(
+        *this, name, fallback, [](const rapidjson::Value& v) { return v.IsInt(); },
+        [](const rapidjson::Value& v) { return v.GetInt(); }, "an integer");
 }
 
 bool JsonFields::boolean(const char* name, bool fallback) const
 {
-    const rapidjson::Value* v = member(name);
-    if (!v)
-        return fallback;
-    if (!v->IsBool()) {
-        fail(std::string("member '") + name + "' should be true or false");
-        return fallback;
-    }
-    return v->GetBool();
+    return typed(
+        *this, name, fallback, [](const rapidjson::Value& v) { return v.IsBool(); },
+        [](const rapidjson::Value& v) { return v.GetBool(); }, "true or false");
 }
 
 std::string JsonFields::string(const char* name, const std::string& fallback) const
 {
-    const rapidjson::Value* v = member(name);
-    if (!v)
-        return fallback;
-    if (!v->IsString()) {
-        fail(std::string("member '") + name + "' should be a string");
-        return fallback;
-    }
-    return std::string(v->GetString(), v->GetStringLength());
+    return typed(
+        *this, name, fallback, [](const rapidjson::Value& v) { return v.IsString(); },
+        [](const rapidjson::Value& v) { return std::string(v.GetString(), v.GetStringLength()); }, "a string");
 }
 
 bool JsonFields::numbers(const char* name, float* out, size_t minCount, size_t maxCount, const char* shape) const

@@ -26,28 +26,20 @@ namespace {
 
 using Maker = Node* (LayoutReader::*)(const JsonFields&);
 
-TextHAlignment hAlignment(const std::string& name, const JsonFields& f)
+// The value a member names from a fixed set; fallback (and the problem recorded) otherwise.
+template <typename T>
+T choice(const JsonFields& f, const char* member, const std::string& fallbackName,
+         const std::map<std::string, T>& choices)
 {
-    if (name.empty() || name == "left")
-        return TextHAlignment::LEFT;
-    if (name == "center")
-        return TextHAlignment::CENTER;
-    if (name == "right")
-        return TextHAlignment::RIGHT;
-    f.fail("unknown horizontal alignment '" + name + "' (left, center, right)");
-    return TextHAlignment::LEFT;
-}
-
-TextVAlignment vAlignment(const std::string& name, const JsonFields& f)
-{
-    if (name.empty() || name == "top")
-        return TextVAlignment::TOP;
-    if (name == "center")
-        return TextVAlignment::CENTER;
-    if (name == "bottom")
-        return TextVAlignment::BOTTOM;
-    f.fail("unknown vertical alignment '" + name + "' (top, center, bottom)");
-    return TextVAlignment::TOP;
+    std::string name = f.string(member, fallbackName);
+    auto it = choices.find(name);
+    if (it != choices.end())
+        return it->second;
+    std::string known;
+    for (const auto& entry : choices)
+        known += (known.empty() ? "" : ", ") + entry.first;
+    f.fail("unknown " + std::string(member) + " '" + name + "' (" + known + ")");
+    return choices.at(fallbackName);
 }
 
 }  // namespace
@@ -95,7 +87,6 @@ Node* LayoutReader::readNode(const rapidjson::Value& value, const std::string& p
         error = "a child should be an object (in " + parentPath + ")";
         return nullptr;
     }
-    std::string unnamed;
     JsonFields probe(value, parentPath, error);
     std::string name = probe.string("name");
     std::string path = parentPath == "the file's top level" ? "'" + name + "'" : parentPath + "/'" + name + "'";
@@ -237,8 +228,12 @@ Node* LayoutReader::makeText(const JsonFields& f)
     text->setFontSize(float(f.number("fontSize", 20)));
     if (f.has("textColor"))
         text->setTextColor(f.color4("textColor", Color4B()));
-    text->setTextHorizontalAlignment(hAlignment(f.string("hAlign"), f));
-    text->setTextVerticalAlignment(vAlignment(f.string("vAlign"), f));
+    text->setTextHorizontalAlignment(choice<TextHAlignment>(
+        f, "hAlign", "left",
+        {{"left", TextHAlignment::LEFT}, {"center", TextHAlignment::CENTER}, {"right", TextHAlignment::RIGHT}}));
+    text->setTextVerticalAlignment(choice<TextVAlignment>(
+        f, "vAlign", "top",
+        {{"top", TextVAlignment::TOP}, {"center", TextVAlignment::CENTER}, {"bottom", TextVAlignment::BOTTOM}}));
     if (f.has("areaSize"))
         text->setTextAreaSize(f.size("areaSize", Size()));
     text->setString(f.string("text"));
@@ -296,10 +291,8 @@ Node* LayoutReader::makeLoadingBar(const JsonFields& f)
     LoadingBar* bar = LoadingBar::create();
     bar->loadTexture(f.string("image"));
     bar->setPercent(float(f.number("percent", 100)));
-    std::string direction = f.string("direction", "left");
-    if (direction != "left" && direction != "right")
-        f.fail("unknown direction '" + direction + "' (left, right)");
-    bar->setDirection(direction == "right" ? LoadingBar::Direction::RIGHT : LoadingBar::Direction::LEFT);
+    bar->setDirection(choice<LoadingBar::Direction>(
+        f, "direction", "left", {{"left", LoadingBar::Direction::LEFT}, {"right", LoadingBar::Direction::RIGHT}}));
     return bar;
 }
 
@@ -311,12 +304,7 @@ void LayoutReader::applyScrolling(ScrollView* view, const JsonFields& f)
         {"both", ScrollView::Direction::BOTH},
         {"none", ScrollView::Direction::NONE},
     };
-    std::string direction = f.string("direction", "vertical");
-    auto it = directions.find(direction);
-    if (it == directions.end())
-        f.fail("unknown direction '" + direction + "' (vertical, horizontal, both, none)");
-    else
-        view->setDirection(it->second);
+    view->setDirection(choice(f, "direction", "vertical", directions));
     // The view's size comes first: the inner container is at least that big.
     view->setContentSize(f.size("size", Size()));
     view->setInnerContainerSize(f.size("innerSize", Size()));
@@ -347,17 +335,10 @@ Node* LayoutReader::makeListView(const JsonFields& f)
     ListView* list = ListView::create();
     applyScrolling(list, f);
     list->setItemsMargin(float(f.number("itemsMargin", 0)));
-    std::string gravity = f.string("gravity", "center");
-    auto it = gravities.find(gravity);
-    if (it == gravities.end()) {
-        f.fail("unknown gravity '" + gravity + "'");
-    } else {
-        bool vertical = list->getDirection() != ScrollView::Direction::HORIZONTAL;
-        ListView::Gravity g = it->second;
-        if (gravity == "center" && !vertical)
-            g = ListView::Gravity::CENTER_VERTICAL;
-        list->setGravity(g);
-    }
+    ListView::Gravity gravity = choice(f, "gravity", "center", gravities);
+    if (gravity == ListView::Gravity::CENTER_HORIZONTAL && list->getDirection() == ScrollView::Direction::HORIZONTAL)
+        gravity = ListView::Gravity::CENTER_VERTICAL;
+    list->setGravity(gravity);
     return list;
 }
 
@@ -400,13 +381,8 @@ Node* LayoutReader::makeParticle(const JsonFields& f)
             file.c_str(), f.where().c_str());
         return Node::create();
     }
-    if (f.has("positionType")) {
-        auto it = types.find(f.string("positionType"));
-        if (it == types.end())
-            f.fail("unknown positionType (free, relative, grouped)");
-        else
-            system->setPositionType(it->second);
-    }
+    if (f.has("positionType"))
+        system->setPositionType(choice(f, "positionType", "free", types));
     system->setAutoRemoveOnFinish(f.boolean("autoRemove", false));
     return system;
 }

@@ -141,6 +141,10 @@ TEST_F(LayoutLoadingTest, MalformedFilesGiveNullAndNameTheProblem)
          "'a'/'b'"},
         {"opacity out of range", R"({"children":[{"kind":"Node","name":"a","opacity":300}]})", "'opacity'"},
         {"negative size", R"({"children":[{"kind":"Panel","name":"a","size":[-1, 5]}]})", "'size'"},
+        {"unknown choice", R"({"children":[{"kind":"ScrollView","name":"s","direction":"diagonal"}]})",
+         "unknown direction 'diagonal'"},
+        {"armature without name", R"({"children":[{"kind":"Armature","name":"g","file":"x.ExportJson"}]})",
+         "'armature'"},
     };
     for (const Case& c : cases) {
         writeFile("bad.csb", c.text);
