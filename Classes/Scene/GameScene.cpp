@@ -488,6 +488,8 @@ void GameScene::changeTileCD(BoxTile* a, BoxTile* b)
 {
     if (!a || !b || !a->sprite || !b->sprite)
         return;
+    // The board settles (and unlocks) once it has been idle for a while: a swap is not idle.
+    m_box->glasttime = 0;
     ze::Sprite* spriteA = a->sprite;
     ze::Sprite* spriteB = b->sprite;
     const int kindA = a->comboType == COMBO_NONE ? a->value : EMPTY;
@@ -533,6 +535,7 @@ void GameScene::changeTileDC(BoxTile* a, BoxTile* b)
 {
     if (!a || !b || !a->sprite || !b->sprite)
         return;
+    m_box->glasttime = 0;
     a->sprite->runAction(ze::Sequence::create(ze::MoveTo::create(kSwapSeconds, b->piexlPosition()), ze::CallFunc::create([this] {
         backReset(nullptr, nullptr);
         m_isFruitMoving = false;
@@ -794,7 +797,14 @@ void GameScene::actionHint(const ze::Vec2& pos, int score, TileType kind)
             ze::Spawn::create(ze::FadeIn::create(0.2f), ze::RotateBy::create(0.4f, 360), ze::MoveBy::create(1.2f, ze::Vec2(0, 60))),
             ze::RemoveSelf::create()));
     };
-    floatScore(this, pos, score, m_box->gAwardtime != -1 ? 1.3f : 1.0f, 5);
+    // Floating scores of one font share a holder, so that a cascade draws each font in one batch.
+    const std::string holderName = format("floatscores%d", look->font);
+    ze::Node* holder = getChildByName(holderName);
+    if (!holder) {
+        holder = ze::Node::create();
+        addChild(holder, 5, holderName);
+    }
+    floatScore(holder, pos, score, m_box->gAwardtime != -1 ? 1.3f : 1.0f, 0);
 
     if (challenge) {
         after(this, 0.2f, [this, score, floatScore] {

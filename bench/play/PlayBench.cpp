@@ -1,0 +1,138 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Data/AllUserData.h"
+#include "Data/PublicApi.h"
+#include "GameGlobals.h"
+#include "Scene/GameScene.h"
+#include "Scene/PlayLauncher.h"
+#include "Tools/AutoPlayer.h"
+#include "Tools/BoardText.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A fresh profile in a temporary folder, the none back-end at 540 × 960, and a started play.
+GameScene* startPlay(long seed)
+{
+    static const std::string dataDir = [] {
+        namespace fs = std::filesystem;
+        fs::path dir = fs::temp_directory_path() / ("zestrel-play-bench-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        ze::Log::setQuiet(true);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ze::FileUtils* files = ze::FileUtils::getInstance();
+        files->setResourceRoot(ZESTREL_RES_ROOT);
+        files->setWritablePath(dir.string());
+        for (const char* path : {"res", "res/f_plist", "res/f_armature", "res/f_sound", "res/f_levels"})
+            files->addSearchPath(path);
+        ze::Director* director = ze::Director::getInstance();
+        director->setOpenGLView(ze::GLView::create(ze::Backend::None, "bench", ze::Size(540, 960)));
+        director->getOpenGLView()->setDesignResolutionSize(540, 960, ze::ResolutionPolicy::ShowAll);
+        return dir.string();
+    }();
+    ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(seed)));
+    AllUserData* profile = PublicApi::GetInstance()->getUserData();
+    profile->initData();
+    profile->setIsFirstPlayer_mapGame(3);
+    profile->setHistoryLevel(10);
+    for (int key = 0; key < AllUserData::kPropCount; ++key)
+        profile->allProps[key] = 3;
+
+    ze::Scene* engineScene = createPlayScene({PlayRequest::Level, 5});
+    auto* scene = dynamic_cast<GameScene*>(engineScene->getChildByTag(GameScene::kLayerTag));
+    ze::Director* director = ze::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(engineScene);
+    else
+        director->runWithScene(engineScene);
+    director->mainLoop(0);
+    return scene;
+}
+
+void frames(int n)
+{
+    for (int i = 0; i < n; ++i)
+        ze::Director::getInstance()->mainLoop(kFrame);
+}
+
+// A board whose every third cell is a combo tile: firing them all clears nearly the whole board.
+void loadCascade(GameBox& box)
+{
+    for (int r = 0; r < box.rows; ++r) {
+        for (int c = 0; c < box.cols; ++c) {
+            BoxTile* tile = box.tileAt(c, r);
+            if (tile->sprite)
+                tile->sprite->removeFromParent();
+            tile->sprite = nullptr;
+            tile->value = EMPTY;
+            tile->comboType = COMBO_NONE;
+            tile->isReadyRemove = false;
+        }
+    }
+    box.gActMoveCount = 0;
+    std::vector<BoardCell> cells;
+    for (int i = 0; i < box.cols * box.rows; ++i)
+        cells.push_back({1 + (i % 6), i % 3 == 0 ? 1 + (i / 3) % 4 : 0});
+    BoardText::load(box, cells);
+}
+
+// One frame right after every combo of a full board has fired: removal bursts, line and area
+// effects, floating scores and falling fruits, with the tree visit and batching.
+void BM_CascadeFrame(benchmark::State& state)
+{
+    GameScene* scene = startPlay(3);
+    scene->m_giftBagState = 1;
+    scene->m_box->gateGoalShown = true;
+    scene->m_box->isStarted = true;
+    frames(120);
+    unsigned drawCalls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadCascade(*scene->m_box);
+        scene->m_box->useAllCombo();
+        frames(12);  // the bursts and scores are under way and the fruits are falling
+        state.ResumeTiming();
+        ze::Director::getInstance()->mainLoop(kFrame);
+        state.PauseTiming();
+        drawCalls = ze::Director::getInstance()->getRenderer()->getDrawCallCount();
+        frames(150);  // let the board settle before the next cascade
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = drawCalls;
+}
+BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole play of level 5 played by the bot, from the start banner past the end of the clock.
+void BM_AutoplayMinute(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameScene* scene = startPlay(3);
+        startAutoPlayer();
+        state.ResumeTiming();
+        frames(static_cast<int>(68 / kFrame));
+        state.PauseTiming();
+        state.counters["score"] = __curScore;
+        state.counters["clock"] = scene->m_box->elapsed;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
