@@ -39,7 +39,8 @@ Rgb meanAround(const ze::Image& image, ze::Vec2 centre, int half)
 
 }  // namespace
 
-// The first screen draws the first tutorial layout: every cell shows its fruit at the cell's
+// A new player's first screen is a play of level 1 dealt from the first tutorial layout: once
+// the first fill has landed (and before any banner), every cell shows its fruit at the cell's
 // centre, equal fruits look alike and the seven fruits look different.
 TEST(FirstScene, ShowsTheTutorialLayoutAtTheCellCentres)
 {
@@ -47,8 +48,8 @@ TEST(FirstScene, ShowsTheTutorialLayoutAtTheCellCentres)
     fs::path dir = fs::temp_directory_path() / ("zestrel-first-scene-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path shot = dir / "first.png";
-    std::string command = std::string(ZESTREL_BINARY) + " --headless --run-for 0.3 --data-dir " + (dir / "data").string() +
-                          " --screenshot 0.2=" + shot.string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    std::string command = std::string(ZESTREL_BINARY) + " --headless --run-for 1.1 --data-dir " + (dir / "data").string() +
+                          " --screenshot 1.0=" + shot.string() + " > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     ze::Image image;
