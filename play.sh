@@ -9,6 +9,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display available: running the game headless and writing screenshots to out/."
 mkdir -p out
-exec build/zestrel --headless --run-for 8 \
-  --screenshot 1=out/shot-1s.png --screenshot 4=out/shot-4s.png --screenshot 7=out/shot-7s.png \
+exec build/zestrel --headless --run-for 20 --autoplay \
+  --screenshot 2=out/shot-02s.png --screenshot 10=out/shot-10s.png --screenshot 19=out/shot-19s.png \
   --print-screenshots "$@"
