@@ -268,6 +268,13 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     release();
 }
 
+void ScrollView::onExit()
+{
+    m_trackedTouch = nullptr;
+    m_dragging = false;
+    Layout::onExit();
+}
+
 void ScrollView::update(float dt)
 {
     m_time += dt;

@@ -64,6 +64,7 @@ public:
 
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void update(float dt) override;
+    void onExit() override;
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
     const char* getTypeName() const override { return "ScrollView"; }
 

@@ -52,6 +52,14 @@ void Widget::onEnter()
     Node::onEnter();
 }
 
+void Widget::onExit()
+{
+    m_activeTouch = nullptr;
+    m_yielded = false;
+    setHighlighted(false);
+    Node::onExit();
+}
+
 void Widget::setTouchEnabled(bool enabled)
 {
     if (enabled == m_touchEnabled)

@@ -75,6 +75,9 @@ public:
     const Vec2& getTouchEndPosition() const { return m_touchEnded; }
 
     void onEnter() override;
+    // Forgets a touch in progress: a widget taken out of the tree mid-press must take touches
+    // again when it comes back.
+    void onExit() override;
     const char* getTypeName() const override { return "Widget"; }
 
     // A touch seen by a child widget, offered to its ancestors (scroll views drag with it).

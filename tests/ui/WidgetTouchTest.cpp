@@ -131,6 +131,19 @@ TEST_F(WidgetTouchTest, ButtonIgnoresTouchesWhenOffDisabledHiddenOrMissed)
     EXPECT_EQ(m_clicks, 1);  // and it still works after all that
 }
 
+TEST_F(WidgetTouchTest, ButtonRemovedMidPressWorksWhenPutBack)
+{
+    touch(TouchPhase::Began, 200, 300);
+    m_button->retain();
+    m_button->removeFromParentAndCleanup(false);
+    touch(TouchPhase::Ended, 200, 300);
+    m_scene->addChild(m_button);
+    m_button->release();
+    EXPECT_FALSE(m_button->isHighlighted());
+    tap(200, 300);
+    EXPECT_EQ(m_clicks, 1);
+}
+
 TEST_F(WidgetTouchTest, SwallowingPanelsBlockAndHolesLetThrough)
 {
     struct Case {
