@@ -10,6 +10,7 @@
 #include "InputScript.h"
 #include "LaunchOptions.h"
 #include "TreeDump.h"
+#include "Tools/AutoPlayer.h"
 #include "Tools/BoardCommand.h"
 #include "Tools/ProfileCommand.h"
 #include "engine/base/Clock.h"
@@ -128,6 +129,8 @@ int runGame(const LaunchOptions& options)
             script->deliverUntil(gameTime);
     };
     run.afterFrame = [&](double gameTime) { shots.takeDue(gameTime); };
+    if (options.autoplay)
+        startAutoPlayer();
     int status = app.run(run);
     // A screenshot asked for at or after the end is taken of the last frame.
     shots.takeDue(1e300);

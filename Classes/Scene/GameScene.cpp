@@ -8,6 +8,7 @@
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
 #include "GameGlobals.h"
+#include "Scene/LoadScene.h"
 #include "Scene/PlayAnimation.h"
 #include "Scene/PlayNodes.h"
 #include "engine/actions/Actions.h"
@@ -311,6 +312,7 @@ void GameScene::updateHeart()
 {
     if (profile()->getHeartCount() > 24)
         return;
+    schedule([](float dt) { LoadScene::UpdateTime(dt); }, 5.0f, LoadScene::kUpdateTimeKey);
 }
 
 // --- dialogs ---------------------------------------------------------------------------------------
@@ -361,13 +363,13 @@ void GameScene::addBuy(int kind)
 void GameScene::initGiftBag()
 {
     if (__curMode == CurMode_gate || __curMode == CurMode_challenge)
-        PlayNodes::rollGiftBag(this, __curMode == CurMode_gate ? 5 : 6);
+        LoadScene::initGiftBag(this, __curMode == CurMode_gate ? 5 : 6);
 }
 
 void GameScene::initGiftBag1()
 {
     pauseGame();
-    PlayNodes::rollGiftBag(this, 14);
+    LoadScene::initGiftBag(this, LoadScene::kTimeBagWhere);
 }
 
 void GameScene::addTime(int seconds, int offer)
@@ -839,9 +841,6 @@ void GameScene::labelTone(int hint)
         ze::Node* banner = PlayAnimation::create("jianglishike_act");
         banner->setPosition(centre);
         m_hintLayer->addChild(banner);
-        // Without its animation the award banner still shows its caption while it runs.
-        if (ze::Sprite* caption = PlayNodes::sprite("f_hint/hint_awardtime.png", false))
-            banner->addChild(caption);
         sound()->stopAllWave();
         sound()->playWave(kHintLooks[kAwardTime].sound, false, 0);
         PlayAnimation::play(banner, "Animation1", false, [this, banner] {
@@ -1137,10 +1136,10 @@ void GameScene::addGoldOK()
     m_goalLayer->addChild(overlay);
     sound()->playWave("fruit_ui_fadein.wav", false, 0);
     ze::Node* panel = PlayNodes::child(PlayNodes::child(overlay, "Panel_main"), "bg");
-    PlayNodes::slideIn(panel);
+    LoadScene::actEnterX(panel);
     m_goalLayer->runAction(ze::Sequence::create(ze::DelayTime::create(3), ze::CallFunc::create([panel] {
                                                     sound()->playWave("fruit_ui_fadein.wav", false, 0);
-                                                    PlayNodes::slideOut(panel);
+                                                    LoadScene::actExitX(panel);
                                                 }),
                                                 ze::DelayTime::create(0.12f), ze::CallFunc::create([this, overlay] {
                                                     resumeGame();

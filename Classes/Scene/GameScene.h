@@ -7,6 +7,7 @@
 #include "Scene/AwardEffect.h"
 #include "Scene/GameBox.h"
 #include "Scene/GameBoxDelegate.h"
+#include "Scene/GiftBagHost.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
@@ -38,7 +39,7 @@ enum OperateFlag {
 // The layer of one play, in level or challenge mode: it builds the screen, drives the board every
 // frame, turns touches into swaps, shows effects, scores, goals and progress, runs the prop bar
 // and opens the dialogs that interrupt a play. Its layer tag is 13.
-class GameScene : public ze::Layer, public GameBoxDelegate {
+class GameScene : public ze::Layer, public GameBoxDelegate, public GiftBagHost {
 public:
     static constexpr int kLayerTag = 13;
     static constexpr int kResultTag = 123;
@@ -67,7 +68,7 @@ public:
     void initButtons();
     void boxUpdate() override;
     void pauseGame();
-    void resumeGame();
+    void resumeGame() override;
     void operateAllSchedulerAndActions(ze::Node* node, OperateFlag flag);
     void updateHeart();
 
@@ -114,7 +115,7 @@ public:
 
     // --- props ----------------------------------------------------------------------------------
     void initProps();
-    void updateProps();
+    void updateProps() override;
     void propsCallBack(int slot);
     void propsChallenge(int slot);
     void propsHammer();
@@ -154,6 +155,7 @@ public:
     ze::Node* getSceneNode() override { return this; }
     int getGiftBagState() const override { return m_giftBagState; }
     void setGiftBagState(int state) override { m_giftBagState = state; }
+    void setLastChanceState(int state) override { m_lastChanceState = state; }
     void setFruitMoving(bool moving) override { m_isFruitMoving = moving; }
     int getEffectCount() const override { return m_effectCount; }
     void setEffectCount(int count) override { m_effectCount = count; }

@@ -1,76 +1,79 @@
 #include "Scene/PlayAnimation.h"
 
-#include <set>
-
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/scene/Node.h"
 
 namespace {
 
-constexpr int kMovementActionTag = 0x414e;
-const char* const kFirstMovement = "Animation1";
-
-// The movement name is kept in the node's user data as a pointer into this set, which is
-// never shrunk, so the pointer stays valid for the whole run.
-const std::string* internName(const std::string& name)
-{
-    static std::set<std::string> names;
-    return &*names.insert(name).first;
-}
+constexpr int kStandInMovementTag = 0x414e;
 
 }  // namespace
 
 void PlayAnimation::load(const std::string& exportFile)
 {
-    static std::set<std::string> seen;
-    if (!seen.insert(exportFile).second)
-        return;
-    if (!ze::FileUtils::getInstance()->isFileExist(exportFile))
-        ze::log("PlayAnimation: animation file \"%s\" is missing; its animations stay empty", exportFile.c_str());
+    ze::ArmatureDataManager* animations = ze::ArmatureDataManager::getInstance();
+    if (!animations->isFileRegistered(exportFile))
+        animations->addArmatureFileInfo(exportFile);
 }
 
 ze::Node* PlayAnimation::create(const std::string& armatureName)
 {
+    if (ze::ArmatureDataManager::getInstance()->getArmatureData(armatureName)) {
+        if (ze::Armature* armature = ze::Armature::create(armatureName)) {
+            armature->setName(armatureName);
+            return armature;
+        }
+    }
     ze::Node* node = ze::Node::create();
     node->setName(armatureName);
-    node->setCascadeOpacityEnabled(true);
     return node;
 }
 
-void PlayAnimation::play(ze::Node* armature, const std::string& movement, bool loop, std::function<void()> onComplete,
+void PlayAnimation::play(ze::Node* node, const std::string& movement, bool loop, std::function<void()> onComplete,
                          float seconds)
 {
-    if (!armature)
+    if (!node)
         return;
-    armature->stopActionByTag(kMovementActionTag);
-    armature->setUserData(const_cast<std::string*>(internName(movement)));
+    auto* armature = dynamic_cast<ze::Armature*>(node);
+    const int index = armature ? armature->getArmatureData().movementIndex(movement) : -1;
+    if (index >= 0) {
+        ze::ArmatureAnimation* animation = armature->getAnimation();
+        animation->setMovementEventCallFunc(
+            [onComplete, movement](ze::Armature*, ze::MovementEventType type, const std::string& id) {
+                if (type == ze::MovementEventType::COMPLETE && id == movement && onComplete)
+                    onComplete();
+            });
+        animation->playWithIndex(index, -1, loop ? 1 : 0);
+        return;
+    }
+    node->stopActionByTag(kStandInMovementTag);
     if (loop)
         return;
     ze::Action* run = ze::Sequence::create(ze::DelayTime::create(seconds), ze::CallFunc::create([onComplete] {
         if (onComplete)
             onComplete();
     }));
-    run->setTag(kMovementActionTag);
-    armature->runAction(run);
+    run->setTag(kStandInMovementTag);
+    node->runAction(run);
 }
 
-void PlayAnimation::playFirst(ze::Node* armature, std::function<void()> onComplete, float seconds)
+void PlayAnimation::playFirst(ze::Node* node, std::function<void()> onComplete, float seconds)
 {
-    play(armature, kFirstMovement, false, std::move(onComplete), seconds);
+    auto* armature = dynamic_cast<ze::Armature*>(node);
+    if (armature && !armature->getArmatureData().movements.empty()) {
+        play(node, armature->getArmatureData().movements.front().name, false, std::move(onComplete), seconds);
+        return;
+    }
+    play(node, kFirstMovement, false, std::move(onComplete), seconds);
 }
 
-bool PlayAnimation::isPlaying(const ze::Node* armature)
+bool PlayAnimation::isPlaying(ze::Node* node)
 {
-    return armature && armature->getActionByTag(kMovementActionTag) != nullptr;
-}
-
-std::string PlayAnimation::currentMovement(const ze::Node* armature)
-{
-    if (!armature || !armature->getUserData())
-        return "";
-    return *static_cast<const std::string*>(armature->getUserData());
+    if (auto* armature = dynamic_cast<ze::Armature*>(node))
+        return armature->getAnimation()->isPlaying();
+    return node && node->getActionByTag(kStandInMovementTag) != nullptr;
 }

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "GameGlobals.h"
-#include "Scene/GameScene.h"
-#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
@@ -79,27 +76,3 @@ void PlayNodes::tintByHue(ze::Node* effect, float hue)
 }
 
 void PlayNodes::showAdvertisement(int id) { ze::log("showAdvertisement(%d)", id); }
-
-void PlayNodes::rollGiftBag(GameScene* scene, int where)
-{
-    // No gift bag can be offered yet: every moment goes straight to its fall-back.
-    if (where == 14) {
-        scene->m_lastChanceState = 1;
-        scene->resumeGame();
-    } else {
-        scene->m_giftBagState = 1;
-    }
-}
-
-void PlayNodes::slideIn(ze::Node* panel)
-{
-    panel->runAction(ze::Sequence::create(ze::MoveBy::create(0.05f, ze::Vec2(-560, 0)), ze::DelayTime::create(0.05f),
-                                          ze::MoveBy::create(0.01f, ze::Vec2(20, 0))));
-}
-
-void PlayNodes::slideOut(ze::Node* panel)
-{
-    panel->runAction(ze::Sequence::create(ze::MoveBy::create(0.01f, ze::Vec2(-20, 0)), ze::DelayTime::create(0.01f),
-                                          ze::MoveBy::create(0.05f, ze::Vec2(560, 0)), ze::DelayTime::create(0.05f),
-                                          ze::RemoveSelf::create()));
-}

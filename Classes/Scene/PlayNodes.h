@@ -7,10 +7,8 @@ class Node;
 class Sprite;
 }  // namespace ze
 
-class GameScene;
-
 // Small node helpers of the play screen: layout loading and look-ups that never hand back null,
-// pictures with a logged empty fall-back, label texts, and the offers the play starts.
+// pictures with a logged empty fall-back, label texts and effect tints.
 class PlayNodes {
 public:
     // The layout's root, or null with a log line.
@@ -29,10 +27,4 @@ public:
     // Tints an effect by a hue rotation (radians) of its fruit colour.
     static void tintByHue(ze::Node* effect, float hue);
     static void showAdvertisement(int id);
-    // Rolls for a gift-bag offer at the play's moment where (5, 6 or 14) and reports back to the
-    // scene through its gift-bag states.
-    static void rollGiftBag(GameScene* scene, int where);
-    // Slides a panel placed 540 right of its place in, or out to the right and removes it.
-    static void slideIn(ze::Node* panel);
-    static void slideOut(ze::Node* panel);
 };
