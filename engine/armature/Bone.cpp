@@ -66,7 +66,8 @@ void Bone::applyPose(const BonePose& pose)
         setColor(pose.color);
     if (getLocalZOrder() != pose.z)
         setLocalZOrder(pose.z);
-    changeDisplayWithIndex(pose.display, false);
+    if (pose.display != BonePose::KEEP_DISPLAY)
+        changeDisplayWithIndex(pose.display, false);
 }
 
 }  // namespace ze

@@ -27,7 +27,7 @@ std::string armatureFile(const std::string& tween)
       ],
       "movements": [
         { "name": "swing", "tween": ")" + tween + R"(",
-          "bones": { "arm": [ { "frame": 0, "position": [0, 0], "opacity": 0 },
+          "bones": { "arm": [ { "frame": 0, "position": [0, 0], "opacity": 0, "display": 0 },
                               { "frame": 5, "position": [50, 0], "opacity": 255, "display": 1 },
                               { "frame": 10, "position": [100, 0], "opacity": 255, "display": 1 } ] },
           "events": [ { "frame": 4, "name": "hit", "bone": "arm" } ] },
@@ -193,9 +193,15 @@ TEST_F(ArmatureTest, ReplacedDisplayShowsAnyNodeIncludingTheHueSkin)
     arm->changeDisplayWithIndex(1, true);
     EXPECT_EQ(arm->getDisplayRenderNode(), skin);
     EXPECT_EQ(skin->getParent(), arm);
-    // The movement's own display index does not put the old display back.
+    // Starting a movement, and keyframes that name no display, keep the skin on.
+    armature->getAnimation()->play("idle");
+    frames(8);
+    EXPECT_EQ(arm->getDisplayRenderNode(), skin);
+    // A keyframe that names display 0 shows it; the one naming 1 brings the skin back.
     armature->getAnimation()->play("swing");
-    frames(6);
+    frames(1);
+    EXPECT_STREQ(arm->getDisplayRenderNode()->getTypeName(), "Skin");
+    frames(5);
     EXPECT_EQ(arm->getDisplayRenderNode(), skin);
     arm->changeDisplayWithIndex(-1, false);
     EXPECT_EQ(arm->getDisplayRenderNode(), nullptr);
