@@ -1,6 +1,8 @@
 // Every asset of the catalogue (assets/catalogue.txt) exists below the built res/ folder and
-// decodes: pictures as PNG through the engine, sheet frames in their sheets, bitmap-font
-// characters in their fonts, sounds with a valid WAV / Ogg Vorbis / MP3 stream.
+// loads with the engine: pictures decode, sheet frames are in their sheets, bitmap fonts hold
+// their characters, sounds decode through the engine's audio, animation files register and
+// hold the armatures, movements and bones the game asks for, particle files load with their
+// textures.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,8 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/files/FileUtils.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/PlistReader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/BMFontConfiguration.h"
 
 namespace {
@@ -20,9 +29,10 @@ const std::string kRes = std::string(ZESTREL_RES_ROOT) + "/res/";
 
 struct Entry {
     std::string kind, name, extra;
+    std::vector<std::string> more;
 };
 
-std::vector<Entry> catalogue() {
+std::vector<Entry> catalogue(const std::string& kind) {
     std::ifstream in(std::string(ZESTREL_SOURCE_DIR) + "/assets/catalogue.txt");
     std::vector<Entry> out;
     for (std::string line; std::getline(in, line);) {
@@ -30,8 +40,17 @@ std::vector<Entry> catalogue() {
         std::istringstream ss(line);
         Entry e;
         ss >> e.kind >> e.name >> e.extra;
-        out.push_back(e);
+        for (std::string word; ss >> word;) e.more.push_back(word);
+        if (e.kind == kind) out.push_back(e);
     }
+    return out;
+}
+
+std::vector<std::string> commaList(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    for (std::string item; std::getline(ss, item, ',');)
+        if (!item.empty() && item != "-") out.push_back(item);
     return out;
 }
 
@@ -40,7 +59,8 @@ std::string readAll(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// Why a sound file's bytes are not a stream of the format its name says; empty when they are.
+// Why a sound file's bytes are not a stream of the format its name says, or too short to hold
+// a sound; empty when they are fine. (The engine decodes a cut-off stream without complaint.)
 std::string soundProblem(const std::string& name, const std::string& b) {
     std::string ext = name.substr(name.rfind('.'));
     if (ext == ".wav") {
@@ -60,49 +80,148 @@ std::string soundProblem(const std::string& name, const std::string& b) {
     return "";
 }
 
-}  // namespace
+// The built resources as the game sees them: its search paths below the build folder, fresh
+// caches, and audio on the dummy driver CTest selects.
+class AssetCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ze::FileUtils* files = ze::FileUtils::getInstance();
+        m_oldRoot = files->getResourceRoot();
+        m_oldPaths = files->getSearchPaths();
+        files->setResourceRoot(ZESTREL_RES_ROOT);
+        files->setSearchPaths({"res", "res/f_plist", "res/f_armature", "res/f_sound", "res/f_levels"});
+        ze::Director::destroyInstance();
+        ze::SpriteFrameCache::destroyInstance();
+        ze::ArmatureDataManager::destroyInstance();
+    }
 
-TEST(AssetCatalogue, EveryEntryExistsAndDecodes) {
-    std::vector<Entry> entries = catalogue();
+    void TearDown() override {
+        ze::Director::getInstance()->mainLoop(1 / 60.f);  // frees what the tests autoreleased
+        ze::AudioEngine::destroyInstance();
+        ze::ArmatureDataManager::destroyInstance();
+        ze::SpriteFrameCache::destroyInstance();
+        ze::Director::destroyInstance();
+        ze::FileUtils::getInstance()->setResourceRoot(m_oldRoot);
+        ze::FileUtils::getInstance()->setSearchPaths(m_oldPaths);
+    }
+
+    std::string m_oldRoot;
+    std::vector<std::string> m_oldPaths;
+};
+
+TEST_F(AssetCatalogue, PicturesDecode) {
+    std::vector<Entry> entries = catalogue("picture");
     ASSERT_FALSE(entries.empty()) << "assets/catalogue.txt is missing or empty";
-    std::map<std::string, ze::PlistValue> sheets;
     for (const Entry& e : entries) {
-        SCOPED_TRACE(e.kind + " " + e.name + " " + e.extra);
+        SCOPED_TRACE(e.name);
+        ze::Image img;
+        ASSERT_TRUE(img.initWithImageFile(kRes + e.name));
+        EXPECT_GT(img.getWidth(), 0);
+        EXPECT_LE(img.getWidth(), 2048);
+    }
+}
+
+TEST_F(AssetCatalogue, SheetsHoldTheirFrames) {
+    std::map<std::string, ze::PlistValue> sheets;
+    for (const Entry& e : catalogue("frame")) {
+        SCOPED_TRACE(e.name + " " + e.extra);
         const std::string path = kRes + e.name;
-        if (e.kind == "picture") {
-            ze::Image img;
-            ASSERT_TRUE(img.initWithImageFile(path));
-            EXPECT_GT(img.getWidth(), 0);
-            EXPECT_LE(img.getWidth(), 2048);
-        } else if (e.kind == "frame") {
-            if (!sheets.count(e.name)) {
-                ze::PlistValue root;
-                std::string error;
-                ASSERT_TRUE(ze::PlistReader::parse(readAll(path), root, error)) << error;
-                sheets[e.name] = root;
-                std::string texture = root.asDict().at("metadata").asDict().at("textureFileName").asString();
-                ze::Image img;
-                EXPECT_TRUE(img.initWithImageFile(path.substr(0, path.rfind('/') + 1) + texture));
-            }
-            EXPECT_TRUE(sheets[e.name].asDict().at("frames").has(e.extra));
-        } else if (e.kind == "font") {
+        if (!sheets.count(e.name)) {
+            ze::PlistValue root;
             std::string error;
-            auto font = ze::BMFontConfiguration::parse(readAll(path), path.substr(0, path.rfind('/') + 1), &error);
-            ASSERT_TRUE(font) << error;
-            for (char c : e.extra) EXPECT_NE(font->findChar(char32_t(c)), nullptr) << "character " << c;
-            ASSERT_FALSE(font->getPageFiles().empty());
-            ze::Image page;
-            EXPECT_TRUE(page.initWithImageFile(font->getPageFiles()[0]));
-        } else if (e.kind == "sound") {
-            EXPECT_EQ(soundProblem(e.name, readAll(path)), "");
-        } else {
-            ADD_FAILURE() << "unknown catalogue kind";
+            ASSERT_TRUE(ze::PlistReader::parse(readAll(path), root, error)) << error;
+            sheets[e.name] = root;
+            std::string texture = root.asDict().at("metadata").asDict().at("textureFileName").asString();
+            ze::Image img;
+            EXPECT_TRUE(img.initWithImageFile(path.substr(0, path.rfind('/') + 1) + texture));
         }
+        EXPECT_TRUE(sheets[e.name].asDict().at("frames").has(e.extra));
+    }
+}
+
+TEST_F(AssetCatalogue, FontsHoldTheirCharacters) {
+    for (const Entry& e : catalogue("font")) {
+        SCOPED_TRACE(e.name);
+        const std::string path = kRes + e.name;
+        std::string error;
+        auto font = ze::BMFontConfiguration::parse(readAll(path), path.substr(0, path.rfind('/') + 1), &error);
+        ASSERT_TRUE(font) << error;
+        for (char c : e.extra) EXPECT_NE(font->findChar(char32_t(c)), nullptr) << "character " << c;
+        ASSERT_FALSE(font->getPageFiles().empty());
+        ze::Image page;
+        EXPECT_TRUE(page.initWithImageFile(font->getPageFiles()[0]));
+    }
+}
+
+TEST_F(AssetCatalogue, SoundsDecodeThroughTheEngine) {
+    ze::AudioEngine* audio = ze::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->init()) << "no audio output, not even the dummy driver";
+    for (const Entry& e : catalogue("sound")) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(soundProblem(e.name, readAll(kRes + e.name)), "");
+        EXPECT_TRUE(audio->preloadEffect(kRes + e.name));
+    }
+}
+
+// Each file registers; its armature has every movement (the one marked "@" first) and bone the
+// game names, and every display it lists can be made (its frame is in a sheet the file loads).
+TEST_F(AssetCatalogue, AnimationsHoldTheirArmaturesMovementsAndBones) {
+    ze::ArmatureDataManager* manager = ze::ArmatureDataManager::getInstance();
+    std::vector<Entry> entries = catalogue("armature");
+    ASSERT_FALSE(entries.empty());
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name + " " + e.extra);
+        ASSERT_TRUE(manager->addArmatureFileInfo(e.name));
+        auto data = manager->getArmatureData(e.extra);
+        ASSERT_TRUE(data);
+        // Two files share one armature name; the one just registered must be the one in use.
+        EXPECT_EQ(data->fileName, e.name);
+        ASSERT_FALSE(e.more.empty()) << "catalogue line without movements";
+        for (std::string movement : commaList(e.more[0])) {
+            bool first = movement[0] == '@';
+            if (first) movement.erase(0, 1);
+            int index = data->movementIndex(movement);
+            EXPECT_GE(index, 0) << "movement " << movement;
+            if (first) {
+                EXPECT_EQ(index, 0) << "movement " << movement << " should come first";
+            }
+        }
+        if (e.more.size() > 1)
+            for (const std::string& bone : commaList(e.more[1])) {
+                int index = data->boneIndex(bone);
+                ASSERT_GE(index, 0) << "bone " << bone;
+                EXPECT_GE(data->bones[size_t(index)].displays.size(), 2u) << "bone " << bone << " has no display slot 1";
+            }
+        ze::Armature* armature = ze::Armature::create(e.extra);
+        ASSERT_TRUE(armature);
+        for (size_t b = 0; b < data->bones.size(); ++b)
+            for (size_t d = 0; d < data->bones[b].displays.size(); ++d)
+                if (data->bones[b].displays[d].kind != ze::DisplayData::Kind::Empty) {
+                    EXPECT_NE(armature->getBone(int(b))->getDisplay(int(d)), nullptr)
+                        << "bone " << data->bones[b].name << " display " << d << " ("
+                        << data->bones[b].displays[d].name << ")";
+                }
+    }
+}
+
+TEST_F(AssetCatalogue, ParticleFilesLoadWithTheirTextures) {
+    std::vector<Entry> entries = catalogue("particle");
+    ASSERT_FALSE(entries.empty());
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        ze::ParticleSystem* system = ze::ParticleSystem::create(e.name);
+        ASSERT_TRUE(system);
+        EXPECT_NE(system->getTexture(), nullptr);
+        EXPECT_GT(system->getTotalParticles(), 0);
+        system->update(0.5f);
+        EXPECT_GT(system->getParticleCount(), 0u) << "emits nothing in half a second";
     }
 }
 
 // The add-time fallback relies on this picture being absent: the explanation of slot 0 comes
 // from intro10, and an intro0 would silently replace it.
-TEST(AssetCatalogue, NoIntroPictureForSlotZero) {
+TEST(AssetCatalogueTraps, NoIntroPictureForSlotZero) {
     EXPECT_FALSE(std::ifstream(kRes + "f_plist/props_intro/fruit_props_intro0.png").good());
 }
+
+}  // namespace
