@@ -53,7 +53,7 @@ bool Armature::init(std::shared_ptr<const ArmatureData> data)
         parent->addChild(bone, boneData.rest.z);
         m_bones.push_back(bone);
     }
-    resetToRestPose(true);
+    resetToRestPose();
     scheduleUpdate();
     return true;
 }
@@ -101,14 +101,10 @@ Bone* Armature::getBone(int index) const
     return index >= 0 && size_t(index) < m_bones.size() ? m_bones[size_t(index)] : nullptr;
 }
 
-void Armature::resetToRestPose(bool displaysToo)
+void Armature::resetToRestPose()
 {
-    for (size_t i = 0; i < m_bones.size(); ++i) {
-        BonePose pose = m_data->bones[i].rest;
-        if (!displaysToo)
-            pose.display = BonePose::KEEP_DISPLAY;
-        m_bones[i]->applyPose(pose);
-    }
+    for (size_t i = 0; i < m_bones.size(); ++i)
+        m_bones[i]->applyPose(m_data->bones[i].rest);
 }
 
 void Armature::update(float dt)

@@ -27,9 +27,8 @@ public:
     const std::vector<Bone*>& getBones() const { return m_bones; }
     const ArmatureData& getArmatureData() const { return *m_data; }
 
-    // Puts every bone back to its rest pose; the displays too only when asked (a movement
-    // starting keeps displays that code put on its bones).
-    void resetToRestPose(bool displaysToo);
+    // Puts every bone back to its rest pose.
+    void resetToRestPose();
 
     void update(float dt) override;
     const char* getTypeName() const override { return "Armature"; }

@@ -81,7 +81,7 @@ void ArmatureAnimation::start(int index, int loop)
     m_startPending = true;
     ++m_serial;
     m_keyCursor.assign(m_movement->bones.size(), 0);
-    m_armature->resetToRestPose(false);
+    m_armature->resetToRestPose();
     applyFrame(0);
 }
 

@@ -22,15 +22,13 @@ struct DisplayData {
 };
 
 struct BonePose {
-    // A keyframe that names no display leaves the shown one alone (a display set by code stays).
-    static constexpr int KEEP_DISPLAY = -1000;
 
     Vec2 position;
     Vec2 scale{1, 1};
     float rotation = 0;  // degrees, clockwise
     float opacity = 255;
     Color3B color;
-    int display = 0;  // -1: nothing shown; KEEP_DISPLAY: whatever is shown
+    int display = 0;  // -1: nothing shown
     int z = 0;
 };
 

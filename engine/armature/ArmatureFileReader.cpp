@@ -185,12 +185,10 @@ private:
                 return false;
             }
             KeyFrame key;
-            BonePose base = bone.rest;
-            base.display = BonePose::KEEP_DISPLAY;
             key.frame = k.integer("frame", -1);
             if (!k.failed() && (key.frame < 0 || (!out.frames.empty() && key.frame <= out.frames.back().frame)))
                 k.fail("frames should start at 0 or later and rise");
-            readPose(k, base, key.pose);
+            readPose(k, bone.rest, key.pose);
             key.ease = ease;
             if (k.has("tween") && !ArmatureFileReader::easeByName(k.string("tween"), key.ease) && !k.failed())
                 k.fail("unknown tween '" + k.string("tween") + "'");

@@ -25,13 +25,17 @@ void Bone::addDisplay(Node* display, int index)
         m_displays.resize(size_t(index) + 1);
     m_displays[index] = display;
     if (index == m_displayIndex)
-        changeDisplayWithIndex(index, true);
+        showDisplay(index);
 }
 
 void Bone::changeDisplayWithIndex(int index, bool force)
 {
-    if (index == m_displayIndex && !force)
-        return;
+    m_displayLocked = force;
+    showDisplay(index);
+}
+
+void Bone::showDisplay(int index)
+{
     m_displayIndex = index;
     Node* next = getDisplay(index);
     if (next == m_shown)
@@ -66,8 +70,8 @@ void Bone::applyPose(const BonePose& pose)
         setColor(pose.color);
     if (getLocalZOrder() != pose.z)
         setLocalZOrder(pose.z);
-    if (pose.display != BonePose::KEEP_DISPLAY)
-        changeDisplayWithIndex(pose.display, false);
+    if (!m_displayLocked && pose.display != m_displayIndex)
+        showDisplay(pose.display);
 }
 
 }  // namespace ze

@@ -20,9 +20,11 @@ public:
     // Puts display at index (replacing what was there; indices past the end grow the list with
     // empty slots). A shown slot that is replaced shows the new display at once.
     void addDisplay(Node* display, int index);
-    // Shows display index (-1 or an empty slot: nothing). Unless force, asking for the index
-    // already shown does nothing.
+    // Shows display index (-1 or an empty slot: nothing). With force, the choice is also
+    // locked: movements no longer change this bone's display (a skin put on by code stays
+    // through every movement) until changeDisplayWithIndex is called again without force.
     void changeDisplayWithIndex(int index, bool force);
+    bool isDisplayLocked() const { return m_displayLocked; }
     int getDisplayIndex() const { return m_displayIndex; }
     size_t getDisplayCount() const { return m_displays.size(); }
     Node* getDisplay(int index) const;
@@ -38,7 +40,10 @@ public:
     Bone() = default;  // prefer create()
 
 private:
+    void showDisplay(int index);
+
     std::vector<RefPtr<Node>> m_displays;
+    bool m_displayLocked = false;
     int m_displayIndex = -1;
     Node* m_shown = nullptr;
 };

@@ -193,19 +193,19 @@ TEST_F(ArmatureTest, ReplacedDisplayShowsAnyNodeIncludingTheHueSkin)
     arm->changeDisplayWithIndex(1, true);
     EXPECT_EQ(arm->getDisplayRenderNode(), skin);
     EXPECT_EQ(skin->getParent(), arm);
-    // Starting a movement, and keyframes that name no display, keep the skin on.
-    armature->getAnimation()->play("idle");
-    frames(8);
+    // Forced, the skin stays through a movement whose keyframes name display 0.
+    armature->getAnimation()->play("swing");
+    frames(3);
     EXPECT_EQ(arm->getDisplayRenderNode(), skin);
-    // A keyframe that names display 0 shows it; the one naming 1 brings the skin back.
+    // Unforced, the movement's keyframes choose again.
+    arm->changeDisplayWithIndex(-1, false);
+    EXPECT_EQ(arm->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(skin->getParent(), nullptr);
     armature->getAnimation()->play("swing");
     frames(1);
     EXPECT_STREQ(arm->getDisplayRenderNode()->getTypeName(), "Skin");
     frames(5);
     EXPECT_EQ(arm->getDisplayRenderNode(), skin);
-    arm->changeDisplayWithIndex(-1, false);
-    EXPECT_EQ(arm->getDisplayRenderNode(), nullptr);
-    EXPECT_EQ(skin->getParent(), nullptr);
     EXPECT_EQ(armature->getBone("nope"), nullptr);
 }
 
