@@ -1375,10 +1375,11 @@ static void armLevelProp(GameScene* scene, int p)
     if (auto* b = dynamic_cast<ze::ui::Button*>(button))
         b->loadTextureNormal(format("f_plist/fruit_P_%d_C.png", p));
     ze::log("%s big", kPropNames[p]);
-    ze::Node* panel = button ? button->getParent() : nullptr;
-    scene->propsColorBg(panel ? panel->getPosition() : ze::Vec2(), button ? button->getPosition() : ze::Vec2(), p);
+    // The hammer is paid for here (its button does not take one); before the overlay counts it.
     if (p == 1)
         profile()->addPropsCount(1, -1);
+    ze::Node* panel = button ? button->getParent() : nullptr;
+    scene->propsColorBg(panel ? panel->getPosition() : ze::Vec2(), button ? button->getPosition() : ze::Vec2(), p);
 }
 
 void GameScene::propsHammer()
