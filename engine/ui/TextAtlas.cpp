@@ -17,7 +17,10 @@ TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMap
 
 bool TextAtlas::init()
 {
-    return Widget::init();
+    if (!Widget::init())
+        return false;
+    setAnchorPoint(Vec2(0, 0));  // atlas labels sit on their bottom-left corner
+    return true;
 }
 
 bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
