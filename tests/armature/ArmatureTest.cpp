@@ -272,6 +272,33 @@ TEST_F(ArmatureTest, AsyncRegistrationCompletesOnTheMainThreadOncePerRequest)
     EXPECT_FALSE(manager->isFileRegistered("broken.ExportJson"));
 }
 
+TEST_F(ArmatureTest, AsyncRegistrationLoadsItsSpriteSheets)
+{
+    writePng("sheet/sheet.png", 16, 8, 0, 0, 255);
+    writeFile("sheet/sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>left.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key><string>{0,0}</string>
+      <key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>
+  </dict>
+  <key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string></dict>
+</dict></plist>)");
+    writeFile("sheet/sheet.ExportJson", R"({"sheets": ["sheet/sheet.plist"], "armatures": [
+      { "name": "sheeted", "bones": [ { "name": "b", "displays": [ { "frame": "left.png" } ] } ] } ]})");
+    bool done = false;
+    ArmatureDataManager::getInstance()->addArmatureFileInfoAsync("sheet/sheet.ExportJson", [&](float) { done = true; });
+    for (int i = 0; i < 5000 && !done; ++i) {
+        frame();
+        usleep(1000);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->findSpriteFrame("left.png"));
+    Armature* armature = Armature::create("sheeted");
+    ASSERT_TRUE(armature);
+    ASSERT_TRUE(armature->getBone("b")->getDisplayRenderNode());
+    EXPECT_EQ(armature->getBone("b")->getDisplayRenderNode()->getContentSize(), Size(8, 8));
+}
+
 TEST_F(ArmatureTest, MalformedFilesAreRefusedWithTheProblem)
 {
     struct Case {
