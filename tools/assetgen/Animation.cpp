@@ -82,6 +82,21 @@ std::vector<std::string> expandNames(const std::string& list) {
     return out;
 }
 
+// "3*4+-2": a value built inside a loop, as sums of products; anything else is kept as it is.
+std::string evaluate(const std::string& v) {
+    static const std::regex exprRe("^-?[0-9.]+([*+]-?[0-9.]+)+$");
+    if (!std::regex_match(v, exprRe)) return v;
+    double sum = 0;
+    for (const std::string& term : split(v, '+')) {
+        double product = 1;
+        for (const std::string& factor : split(term, '*')) product *= std::atof(factor.c_str());
+        sum += product;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", sum);
+    return buf;
+}
+
 // Unrolls "for VAR a|b|c" ... "next" blocks (they may nest).
 bool unroll(const std::vector<Command>& in, size_t& i, const std::map<std::string, std::string>& vars,
             std::vector<Command>& out, bool inLoop) {
@@ -107,9 +122,9 @@ bool unroll(const std::vector<Command>& in, size_t& i, const std::map<std::strin
             continue;
         }
         c.op = substitute(c.op, vars);
-        for (auto& a : c.args) a = substitute(a, vars);
+        for (auto& a : c.args) a = evaluate(substitute(a, vars));
         std::map<std::string, std::string> opts;
-        for (auto& [k, v] : c.opts) opts[k] = substitute(v, vars);
+        for (auto& [k, v] : c.opts) opts[k] = evaluate(substitute(v, vars));
         c.opts = opts;
         out.push_back(c);
     }
@@ -243,9 +258,7 @@ struct Parser {
 
     void key(const Command& c) {
         if (!movement) return fail(c, "'key' outside a movement");
-        // "12+4": a frame given as a sum, handy inside loops.
-        int frame = 0;
-        for (const std::string& part : split(c.str(1, "-1"), '+')) frame += std::atoi(part.c_str());
+        int frame = int(c.num(1, -1));
         if (frame < 0) return fail(c, "a key needs a frame");
         for (const std::string& name : split(c.str(0), ',')) {
             int bone = anim.armatures.back().boneIndex(name);

@@ -20,7 +20,7 @@ namespace assetgen {
 //     key ring,hand 15 s=1.1                         # several bones at once
 //     wave hand dy 0 6 15                            # rest+0, rest+6, ... every 15 frames
 //     for c,y zi,10|lan,20                           # the lines up to "next" once per value: $c, $y,
-//     key dot$c 4+$k y=$y                            #   $k (0, 1, ...) and $K (1, 2, ...); frames may be sums
+//     key dot$c 4+$k y=$y*2                          #   $k (0, 1, ...), $K (1, 2, ...); values may be sums of products
 //     next
 //
 // Keyframe values: x y (absolute) or dx dy (from the rest position), rot (degrees, clockwise),

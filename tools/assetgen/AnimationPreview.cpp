@@ -65,6 +65,8 @@ struct Walker {
         cairo_matrix_translate(&local, -d.ax * w, -(1 - d.ay) * h);
         cairo_matrix_t m2;
         cairo_matrix_multiply(&m2, &local, &world);
+        // A part scaled to nothing is invisible, and its matrix would put cairo in an error state.
+        if (std::fabs(m2.xx * m2.yy - m2.xy * m2.yx) < 1e-9) return;
         visit(m2, s, alpha, color);
     }
 };
