@@ -135,8 +135,26 @@ bool GameScene::init()
     if (!ze::Layer::init())
         return false;
     initData();
+    fitToScreen();
     setTag(kLayerTag);
     return true;
+}
+
+void GameScene::fitToScreen()
+{
+    // The screen is laid out for 540 x 960. A shorter design area shows all of it, scaled down
+    // about the bottom centre, with the margins beside it filled in the background's colour.
+    const ze::Size win = ze::Director::getInstance()->getWinSize();
+    if (win.height >= kLayoutHeight || win.height <= 0)
+        return;
+    const float scale = win.height / kLayoutHeight;
+    const float offset = (win.width - win.width * scale) / 2;
+    setAnchorPoint(ze::Vec2(0, 0));
+    setScale(scale);
+    setPosition(offset, 0);
+    ze::LayerColor* margins = ze::LayerColor::create(ze::Color4B(178, 226, 170, 255), win.width / scale, kLayoutHeight);
+    margins->setPosition(-offset / scale, 0);
+    addChild(margins, -1);
 }
 
 void GameScene::onEnter()
@@ -387,7 +405,7 @@ void GameScene::setLabelText(ze::Node* label, const std::string& text) { PlayNod
 
 // --- touch and swapping ---------------------------------------------------------------------------
 
-ze::Vec2 GameScene::GetLocationFromTouch(ze::Touch* touch) const { return touch->getLocation(); }
+ze::Vec2 GameScene::GetLocationFromTouch(ze::Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
 bool GameScene::onTouchBegan(ze::Touch* touch, ze::Event*)
 {
@@ -835,7 +853,7 @@ void GameScene::addScore(int points)
 void GameScene::labelTone(int hint)
 {
     const ze::Size win = ze::Director::getInstance()->getWinSize();
-    const ze::Vec2 centre(win.width / 2, win.height / 2);
+    const ze::Vec2 centre = convertToNodeSpace(ze::Vec2(win.width / 2, win.height / 2));
     if (hint == kAwardTime) {
         PlayAnimation::load("jianglishike_act/jianglishike_act.ExportJson");
         ze::Node* banner = PlayAnimation::create("jianglishike_act");

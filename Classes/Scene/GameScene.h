@@ -51,6 +51,7 @@ public:
     static constexpr int kBadgeTag = 100;
     static constexpr float kDragDistance = 50;
     static constexpr float kSwapSeconds = 0.2f;
+    static constexpr float kLayoutHeight = 960;
 
     static GameScene* create();
     ~GameScene() override;
@@ -253,4 +254,5 @@ private:
     ze::Node* freeLineEffect(bool& created);
     void runLineEffect(const ze::Vec2& pos, TileType kind, float rotation);
     void startPlay();
+    void fitToScreen();
 };

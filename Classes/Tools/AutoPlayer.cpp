@@ -123,7 +123,7 @@ void Driver::tick(float dt)
     if (scene->m_propMode != 0) {
         // An armed prop waits for a tap: put it on the move's tile.
         AutoMove move = AutoPlayer::bestMove(*scene);
-        m_from = m_to = BoxTile::centreOf(move.col >= 0 ? move.col : 3, move.row >= 0 ? move.row : 4);
+        m_from = m_to = scene->convertToWorldSpace(BoxTile::centreOf(move.col >= 0 ? move.col : 3, move.row >= 0 ? move.row : 4));
         m_drag = false;
     } else if (m_moves > 0 && m_moves % kPropEveryMoves == 0 && tryProp(*scene)) {
         ++m_moves;
@@ -131,8 +131,10 @@ void Driver::tick(float dt)
         AutoMove move = AutoPlayer::bestMove(*scene);
         if (move.col < 0)
             return;
-        m_from = BoxTile::centreOf(move.col, move.row);
-        m_to = m_from + ze::Vec2(60.0f * move.dc, 60.0f * move.dr);
+        // Touches are screen points: the scene may be scaled to fit a shorter screen.
+        const ze::Vec2 from = BoxTile::centreOf(move.col, move.row);
+        m_from = scene->convertToWorldSpace(from);
+        m_to = scene->convertToWorldSpace(from + ze::Vec2(60.0f * move.dc, 60.0f * move.dr));
         m_drag = move.dc != 0 || move.dr != 0;
         ++m_moves;
     }

@@ -73,8 +73,9 @@ void PlayFixture::TearDown()
     std::filesystem::remove_all(m_dataDir, ec);
 }
 
-void PlayFixture::startPlay(const PlayRequest& request, bool started)
+void PlayFixture::startPlay(const PlayRequest& request, bool started, float screenHeight)
 {
+    ze::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(540, screenHeight, ze::ResolutionPolicy::ShowAll);
     ze::Scene* engineScene = createPlayScene(request);
     ASSERT_NE(engineScene, nullptr);
     scene = dynamic_cast<GameScene*>(engineScene->getChildByTag(GameScene::kLayerTag));
@@ -129,8 +130,10 @@ void PlayFixture::step(float seconds)
         ze::Director::getInstance()->mainLoop(kFrame);
 }
 
-void PlayFixture::drag(const ze::Vec2& from, const ze::Vec2& to)
+void PlayFixture::drag(const ze::Vec2& sceneFrom, const ze::Vec2& sceneTo)
 {
+    const ze::Vec2 from = scene->convertToWorldSpace(sceneFrom);
+    const ze::Vec2 to = scene->convertToWorldSpace(sceneTo);
     ze::EventDispatcher* events = ze::Director::getInstance()->getEventDispatcher();
     const int id = ++m_touchId;
     events->handleTouch(ze::TouchPhase::Began, id, from);
@@ -142,7 +145,9 @@ void PlayFixture::drag(const ze::Vec2& from, const ze::Vec2& to)
     events->handleTouch(ze::TouchPhase::Ended, id, to);
 }
 
-void PlayFixture::tap(const ze::Vec2& at)
+void PlayFixture::tap(const ze::Vec2& sceneAt) { tapScreen(scene->convertToWorldSpace(sceneAt)); }
+
+void PlayFixture::tapScreen(const ze::Vec2& at)
 {
     ze::EventDispatcher* events = ze::Director::getInstance()->getEventDispatcher();
     const int id = ++m_touchId;
@@ -162,7 +167,7 @@ void PlayFixture::tapPropButton(int slot)
 {
     ze::Node* button = scene->propButton(slot);
     ASSERT_NE(button, nullptr);
-    tap(button->convertToWorldSpaceAR(ze::Vec2()));
+    tapScreen(button->convertToWorldSpaceAR(ze::Vec2()));
 }
 
 ze::Vec2 PlayFixture::cell(int col, int row) { return BoxTile::centreOf(col, row); }

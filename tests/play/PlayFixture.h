@@ -16,15 +16,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the play of request; with started, the clock runs (the start banner is skipped) and
-    // the first fill has settled.
-    void startPlay(const PlayRequest& request = {PlayRequest::Level, 5}, bool started = true);
+    // Starts the play of request on a screen of that design height; with started, the clock runs
+    // (the start banner is skipped) and the first fill has settled.
+    void startPlay(const PlayRequest& request = {PlayRequest::Level, 5}, bool started = true, float screenHeight = 960);
     // Replaces the board's contents (rows top first, BoardText tokens) and lets it settle.
     void loadBoard(const std::vector<std::string>& rows);
     void step(float seconds);
-    // A whole gesture through the engine's touch path, in design coordinates.
+    // A whole gesture through the engine's touch path, at points of the play scene's own space.
     void drag(const ze::Vec2& from, const ze::Vec2& to);
     void tap(const ze::Vec2& at);
+    void tapScreen(const ze::Vec2& at);  // at a design-space point of the screen
     void pressBack();
     void tapPropButton(int slot);
 

@@ -48,23 +48,27 @@ class SwapTest : public PlayFixture {};
 
 TEST_F(SwapTest, AMatchingSwapScores54AndTheFruitsFall)
 {
-    startPlay();
-    loadBoard(boardWithOneMove());
-    int above[3];
-    for (int c = 0; c < 3; ++c)
-        above[c] = box->tileAt(c, c == 2 ? 0 : 1)->value;  // (2, 0) goes up by the swap
-    drag(cell(2, 1), below(cell(2, 1), 60));
-    step(0.5f);
-    EXPECT_FLOAT_EQ(__curScore, 54);
-    EXPECT_EQ(labelText("scorelabel"), "54");
-    step(2);
-    for (int c = 0; c < 3; ++c) {
-        SCOPED_TRACE(c);
-        const BoxTile* bottom = box->tileAt(c, 0);
-        EXPECT_EQ(bottom->value, above[c]) << "the fruit above fell into the emptied cell";
-        ASSERT_TRUE(bottom->sprite);
-        EXPECT_FLOAT_EQ(bottom->sprite->getPosition().y, cell(c, 0).y);
-        EXPECT_TRUE(isFruitKind(box->tileAt(c, 8)->value)) << "the column was refilled from the top";
+    // A shorter screen shows the whole play scaled down: touches still land on their cells.
+    for (float height : {960.0f, 720.0f}) {
+        SCOPED_TRACE(height);
+        startPlay({PlayRequest::Level, 5}, true, height);
+        loadBoard(boardWithOneMove());
+        int above[3];
+        for (int c = 0; c < 3; ++c)
+            above[c] = box->tileAt(c, c == 2 ? 0 : 1)->value;  // (2, 0) goes up by the swap
+        drag(cell(2, 1), below(cell(2, 1), 60));
+        step(0.5f);
+        EXPECT_FLOAT_EQ(__curScore, 54);
+        EXPECT_EQ(labelText("scorelabel"), "54");
+        step(2);
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(c);
+            const BoxTile* bottom = box->tileAt(c, 0);
+            EXPECT_EQ(bottom->value, above[c]) << "the fruit above fell into the emptied cell";
+            ASSERT_TRUE(bottom->sprite);
+            EXPECT_FLOAT_EQ(bottom->sprite->getPosition().y, cell(c, 0).y);
+            EXPECT_TRUE(isFruitKind(box->tileAt(c, 8)->value)) << "the column was refilled from the top";
+        }
     }
 }
 
