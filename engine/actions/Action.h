@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/actions/ActionAllocator.h"
 #include "engine/base/Ref.h"
 
 namespace ze {
@@ -15,6 +16,10 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    // Actions are made and dropped by the hundred each frame: their memory is recycled.
+    static void* operator new(size_t size) { return ActionAllocator::allocate(size); }
+    static void operator delete(void* block, size_t size) { ActionAllocator::deallocate(block, size); }
 
     // A fresh, unstarted copy, handed to the release pool.
     virtual Action* clone() const = 0;

@@ -4,7 +4,7 @@
 
 namespace ze {
 
-bool checkActionList(const std::vector<FiniteTimeAction*>& actions, const char* container)
+bool checkActionList(std::span<FiniteTimeAction* const> actions, const char* container)
 {
     for (size_t i = 0; i < actions.size(); ++i) {
         if (!actions[i]) {

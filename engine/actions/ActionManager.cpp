@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/PointerMap.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -33,29 +33,40 @@ struct TargetEntry {
 // Removals during an update pass only mark their slots (the objects stay alive until the
 // pass ends, because their code may still be on the stack); releases happen after the
 // bookkeeping is consistent again, because releasing can re-enter the manager.
+// Entries squeezed out of the order are kept for reuse with their slot storage, and the
+// work lists keep their storage, so steady running allocates nothing.
 struct ActionManager::Impl {
-    std::vector<std::unique_ptr<TargetEntry>> order;
-    std::unordered_map<const Node*, TargetEntry*> index;
+    std::vector<std::unique_ptr<TargetEntry>> entries;  // owns every entry, live or spare
+    std::vector<TargetEntry*> spare;
+    std::vector<TargetEntry*> order;
+    PointerMap<Node, TargetEntry> index;
     std::vector<TargetEntry*> dirty;
+    std::vector<TargetEntry*> work;
+    // Objects to release; a compaction re-entered by a release appends behind the outer one's
+    // and releases only its own share, so releases keep the order they always had.
+    std::vector<Ref*> garbage;
     size_t deadEntries = 0;
     bool updating = false;
     uint64_t pass = 0;
 
-    TargetEntry* find(const Node* target) const
-    {
-        auto it = index.find(target);
-        return it == index.end() ? nullptr : it->second;
-    }
+    TargetEntry* find(const Node* target) const { return index.find(target); }
 
     TargetEntry& obtain(Node* target)
     {
         if (TargetEntry* entry = find(target))
             return *entry;
-        order.push_back(std::make_unique<TargetEntry>());
-        TargetEntry& entry = *order.back();
-        entry.target = target;
-        index[target] = &entry;
-        return entry;
+        TargetEntry* entry;
+        if (spare.empty()) {
+            entries.push_back(std::make_unique<TargetEntry>());
+            entry = entries.back().get();
+        } else {
+            entry = spare.back();
+            spare.pop_back();
+        }
+        entry->target = target;
+        order.push_back(entry);
+        index.set(target, entry);
+        return *entry;
     }
 
     void markDirty(TargetEntry& entry)
@@ -93,24 +104,23 @@ struct ActionManager::Impl {
         compact();
     }
 
-    // Drops removed slots, releases targets left without actions and forgets entries that
-    // hold neither actions nor a pause. Only queued entries are visited; the order loses
-    // its dead entries once they make up half of it.
-    void compact()
+    // Drops the removed slots of the queued entries (in their order, onto the garbage),
+    // then the target of an entry left without actions, and forgets entries that hold
+    // neither actions nor a pause.
+    void sweepDirty()
     {
-        if (updating)
-            return;
-        std::vector<Ref*> garbage;
-        std::vector<TargetEntry*> work;
         work.swap(dirty);
         for (TargetEntry* entry : work) {
             entry->dirty = false;
-            auto live = std::stable_partition(entry->slots.begin(), entry->slots.end(),
-                                              [](const Slot& s) { return !s.removed; });
-            for (auto it = live; it != entry->slots.end(); ++it)
-                garbage.push_back(it->action);
-            entry->slots.erase(live, entry->slots.end());
-            if (!entry->slots.empty())
+            size_t kept = 0;
+            for (const Slot& slot : entry->slots) {
+                if (slot.removed)
+                    garbage.push_back(slot.action);
+                else
+                    entry->slots[kept++] = slot;
+            }
+            entry->slots.resize(kept);
+            if (kept > 0)
                 continue;
             if (entry->retained) {
                 entry->retained = false;
@@ -122,13 +132,37 @@ struct ActionManager::Impl {
                 ++deadEntries;
             }
         }
-        if (deadEntries > 0 && deadEntries * 2 >= order.size()) {
-            order.erase(std::remove_if(order.begin(), order.end(), [](const auto& e) { return e->dead; }),
-                        order.end());
-            deadEntries = 0;
+        work.clear();
+    }
+
+    // The order loses its dead entries once they make up half of it; they become spares.
+    void squeezeOrder()
+    {
+        if (deadEntries == 0 || deadEntries * 2 < order.size())
+            return;
+        size_t kept = 0;
+        for (TargetEntry* entry : order) {
+            if (!entry->dead) {
+                order[kept++] = entry;
+                continue;
+            }
+            *entry = TargetEntry{nullptr, std::move(entry->slots)};
+            spare.push_back(entry);
         }
-        for (Ref* object : garbage)
-            object->release();
+        order.resize(kept);
+        deadEntries = 0;
+    }
+
+    void compact()
+    {
+        if (updating)
+            return;
+        const size_t from = garbage.size();
+        sweepDirty();
+        squeezeOrder();
+        for (size_t i = from; i < garbage.size(); ++i)
+            garbage[i]->release();
+        garbage.resize(from);
     }
 };
 
@@ -230,7 +264,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 size_t ActionManager::getNumberOfRunningActions() const
 {
     size_t count = 0;
-    for (const auto& entry : m_impl->order) {
+    for (const TargetEntry* entry : m_impl->order) {
         count += static_cast<size_t>(
             std::count_if(entry->slots.begin(), entry->slots.end(), [](const Slot& s) { return !s.removed; }));
     }
@@ -268,7 +302,7 @@ void ActionManager::update(float dt)
     const uint64_t pass = ++m_impl->pass;
     // Indices, not iterators: callbacks may add targets and actions while we walk.
     for (size_t t = 0; t < m_impl->order.size(); ++t) {
-        TargetEntry* entry = m_impl->order[t].get();
+        TargetEntry* entry = m_impl->order[t];
         for (size_t i = 0; i < entry->slots.size() && !entry->paused; ++i) {
             if (entry->slots[i].removed || entry->slots[i].addedInPass == pass)
                 continue;

@@ -29,10 +29,10 @@ void CallFunc::update(float t)
 {
     if (!m_function)
         return;
-    // The function may stop this action and drop the last reference to it (and to itself).
+    // The function may stop this action and drop the last other reference to it; holding one
+    // here keeps the action, and with it the function, alive until the call returns.
     RefPtr<CallFunc> keep(this);
-    std::function<void()> function = m_function;
-    function();
+    m_function();
 }
 
 }  // namespace ze

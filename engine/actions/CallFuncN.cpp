@@ -29,10 +29,10 @@ void CallFuncN::update(float t)
 {
     if (!m_function || !m_target)
         return;
-    // The function may stop this action and drop the last reference to it (and to itself).
+    // The function may stop this action and drop the last other reference to it; holding one
+    // here keeps the action, and with it the function, alive until the call returns.
     RefPtr<CallFuncN> keep(this);
-    std::function<void(Node*)> function = m_function;
-    function(m_target);
+    m_function(m_target);
 }
 
 }  // namespace ze

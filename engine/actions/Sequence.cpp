@@ -1,44 +1,58 @@
 #include "engine/actions/Sequence.h"
 
+#include <vector>
+
 namespace ze {
 
-Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions)
+Sequence* Sequence::createWithList(std::span<FiniteTimeAction* const> actions)
 {
     return createAndInit<Sequence>(actions);
 }
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
+bool Sequence::init(std::span<FiniteTimeAction* const> actions)
 {
     if (!checkActionList(actions, "Sequence"))
         return false;
+    if (actions.size() > INLINE_CHILDREN) {
+        m_spill = std::make_unique<Child[]>(actions.size());
+        m_children = m_spill.get();
+    }
+    m_count = actions.size();
     double total = 0;
-    for (FiniteTimeAction* action : actions) {
-        m_actions.emplace_back(action);
-        m_starts.push_back(total);
-        total += action->getDuration();
+    for (size_t i = 0; i < m_count; ++i) {
+        m_children[i].action = actions[i];
+        m_children[i].start = total;
+        total += actions[i]->getDuration();
     }
     initWithDuration(static_cast<float>(total));
     return true;
 }
 
+Sequence::~Sequence()
+{
+    // First child first, as they were added.
+    for (size_t i = 0; i < m_count; ++i)
+        m_children[i].action = nullptr;
+}
+
 Sequence* Sequence::clone() const
 {
     std::vector<FiniteTimeAction*> copies;
-    for (const auto& action : m_actions)
-        copies.push_back(action->clone());
-    return createWithVector(copies);
+    for (size_t i = 0; i < m_count; ++i)
+        copies.push_back(child(i).clone());
+    return createWithList(copies);
 }
 
 Sequence* Sequence::reverse() const
 {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
-        FiniteTimeAction* back = (*it)->reverse();
+    for (size_t i = m_count; i-- > 0;) {
+        FiniteTimeAction* back = child(i).reverse();
         if (!back)
             return nullptr;
         reversed.push_back(back);
     }
-    return createWithVector(reversed);
+    return createWithList(reversed);
 }
 
 void Sequence::startWithTarget(Node* target)
@@ -50,8 +64,8 @@ void Sequence::startWithTarget(Node* target)
 
 void Sequence::stop()
 {
-    if (m_childRunning && m_current < m_actions.size())
-        m_actions[m_current]->stop();
+    if (m_childRunning && m_current < m_count)
+        child(m_current).stop();
     m_childRunning = false;
     ActionInterval::stop();
 }
@@ -59,16 +73,16 @@ void Sequence::stop()
 void Sequence::startChild(size_t i)
 {
     m_current = i;
-    m_actions[i]->startWithTarget(m_target);
+    child(i).startWithTarget(m_target);
     m_childRunning = true;
 }
 
 void Sequence::finishChild(size_t i)
 {
-    m_actions[i]->update(1);
+    child(i).update(1);
     if (!m_target)
         return;  // the child's last update stopped this sequence
-    m_actions[i]->stop();
+    child(i).stop();
     m_childRunning = false;
     m_current = i + 1;
 }
@@ -77,9 +91,8 @@ void Sequence::update(float t)
 {
     if (!m_target)
         return;
-    const size_t count = m_actions.size();
+    const size_t count = m_count;
     const double now = static_cast<double>(t) * m_duration;
-    auto endOf = [&](size_t i) { return m_starts[i] + m_actions[i]->getDuration(); };
 
     // Forwards: finish every child whose end has been reached, starting each on the way. The
     // last child finishes only with the sequence, so that an easing curve's overshoot past
@@ -96,21 +109,20 @@ void Sequence::update(float t)
     }
     // Backwards (easing curves that swing back): rewind into earlier timed children without
     // capturing a new start; instant children are never undone.
-    while (m_current > 0 && now < endOf(m_current - 1) - TIME_EPSILON &&
-           m_actions[m_current - 1]->getDuration() > 0) {
+    while (m_current > 0 && now < endOf(m_current - 1) - TIME_EPSILON && child(m_current - 1).getDuration() > 0) {
         if (m_childRunning) {
-            if (m_actions[m_current]->getDuration() > 0)
-                m_actions[m_current]->update(0);
-            m_actions[m_current]->stop();
+            if (child(m_current).getDuration() > 0)
+                child(m_current).update(0);
+            child(m_current).stop();
         }
         --m_current;
-        m_actions[m_current]->setTarget(m_target);
+        child(m_current).setTarget(m_target);
         m_childRunning = true;
     }
     if (m_current < count && m_childRunning) {
-        double duration = m_actions[m_current]->getDuration();
+        double duration = child(m_current).getDuration();
         if (duration > 0)
-            m_actions[m_current]->update(static_cast<float>((now - m_starts[m_current]) / duration));
+            child(m_current).update(static_cast<float>((now - m_children[m_current].start) / duration));
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -18,16 +21,18 @@ class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions)
     {
-        return createWithVector(std::vector<FiniteTimeAction*>(actions));
+        return createWithList({actions.begin(), actions.size()});
     }
     template <typename... Actions>
         requires(std::is_convertible_v<Actions, FiniteTimeAction*> && ...)
     static Sequence* create(Actions... actions)
     {
-        return createWithVector(actionList(actions...));
+        return createWithList(withoutEndMark(actionList(actions...)));
     }
-    static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
-    bool init(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions) { return createWithList(actions); }
+    static Sequence* createWithList(std::span<FiniteTimeAction* const> actions);
+    bool init(std::span<FiniteTimeAction* const> actions);
+    ~Sequence() override;
 
     Sequence* clone() const override;
     Sequence* reverse() const override;  // the children reversed, last first; null if one cannot be
@@ -36,12 +41,24 @@ public:
     void update(float t) override;
 
 private:
+    struct Child {
+        RefPtr<FiniteTimeAction> action;
+        double start = 0;  // the child's start time within the sequence
+    };
+    // Most sequences are short (a move and a call, a delay and a call): their children live
+    // inside the sequence, longer lists in one block of their own.
+    static constexpr size_t INLINE_CHILDREN = 4;
+
+    FiniteTimeAction& child(size_t i) const { return *m_children[i].action; }
+    double endOf(size_t i) const { return m_children[i].start + m_children[i].action->getDuration(); }
     void startChild(size_t i);
     void finishChild(size_t i);
 
-    std::vector<RefPtr<FiniteTimeAction>> m_actions;
-    std::vector<double> m_starts;  // each child's start time within the sequence
-    size_t m_current = 0;          // the child being played (m_actions.size() once all are done)
+    Child m_inline[INLINE_CHILDREN];
+    std::unique_ptr<Child[]> m_spill;
+    Child* m_children = m_inline;
+    size_t m_count = 0;
+    size_t m_current = 0;  // the child being played (m_count once all are done)
     bool m_childRunning = false;
 };
 

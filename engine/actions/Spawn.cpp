@@ -7,12 +7,12 @@
 
 namespace ze {
 
-Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions)
+Spawn* Spawn::createWithList(std::span<FiniteTimeAction* const> actions)
 {
     return createAndInit<Spawn>(actions);
 }
 
-bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
+bool Spawn::init(std::span<FiniteTimeAction* const> actions)
 {
     if (!checkActionList(actions, "Spawn"))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -16,16 +17,17 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions)
     {
-        return createWithVector(std::vector<FiniteTimeAction*>(actions));
+        return createWithList({actions.begin(), actions.size()});
     }
     template <typename... Actions>
         requires(std::is_convertible_v<Actions, FiniteTimeAction*> && ...)
     static Spawn* create(Actions... actions)
     {
-        return createWithVector(actionList(actions...));
+        return createWithList(withoutEndMark(actionList(actions...)));
     }
-    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
-    bool init(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions) { return createWithList(actions); }
+    static Spawn* createWithList(std::span<FiniteTimeAction* const> actions);
+    bool init(std::span<FiniteTimeAction* const> actions);
 
     Spawn* clone() const override;
     Spawn* reverse() const override;  // every child reversed, each ending together with the spawn

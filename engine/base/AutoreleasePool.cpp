@@ -29,12 +29,16 @@ void AutoreleasePool::addObject(Ref* object)
 void AutoreleasePool::clear()
 {
     // Releasing may destroy objects whose destructors autorelease others: drain until empty.
+    // The two lists trade places each round, so the pool keeps its storage from frame to frame.
+    std::vector<Ref*> objects;
     while (!m_objects.empty()) {
-        std::vector<Ref*> objects;
         objects.swap(m_objects);
         for (Ref* object : objects)
             object->release();
+        objects.clear();
     }
+    if (objects.capacity() > m_objects.capacity())
+        m_objects.swap(objects);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

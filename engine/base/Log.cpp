@@ -21,6 +21,10 @@ LogSink& sink()
 
 void log(const char* format, ...)
 {
+    LogSink& s = sink();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.quiet && !s.file)
+        return;  // nobody reads it: skip the formatting
     char buffer[2048];
     va_list args;
     va_start(args, format);
@@ -32,8 +36,6 @@ void log(const char* format, ...)
     while (length > 0 && buffer[length - 1] == '\n')
         --length;
 
-    LogSink& s = sink();
-    std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.quiet)
         fprintf(stderr, "%.*s\n", static_cast<int>(length), buffer);
     if (s.file) {
