@@ -113,28 +113,38 @@ bool GameBox::check()
 {
     const unsigned removalsBefore = m_removalRuns;
     clearWorkLists(static_cast<int>(tmpTileX.size()));
+    // Hands the run of cells [from, to) of the row at rowStart to the vertical extension and
+    // the group handler. A run of one or two cells counts only with a vertical run through one
+    // of its cells: the common case of none is settled here, without the work lists.
+    auto closeRun = [this](size_t rowStart, int from, int to) {
+        const int n = to - from;
+        if (n < 3) {
+            bool vertical = false;
+            for (int c = from; c < to && !vertical; ++c)
+                vertical = inVerticalRun(*tiles[rowStart + static_cast<size_t>(c)]);
+            if (!vertical)
+                return;
+        }
+        for (int i = 0; i < n; ++i)
+            tmpTileX[static_cast<size_t>(i)].push_back(tiles[rowStart + static_cast<size_t>(from + i)].get());
+        checkWithVert(n);
+        clearWorkLists(n);
+    };
     for (int r = 0; r < rows; ++r) {
-        // Only the lists of the run just closed can hold cells, so only those are emptied.
-        int n = 0;
+        // A run is handed over when the next kind (or the row's end) is reached; kinds are
+        // read as the scan passes, since a combo fired by the handler changes the board.
+        const size_t rowStart = static_cast<size_t>(r * cols);
+        int runStart = 0;
         int previous = -1;
         for (int c = 0; c < cols; ++c) {
-            BoxTile* tile = tiles[static_cast<size_t>(r * cols + c)].get();
-            const int kind = tile->value;
-            if (kind == previous) {
-                tmpTileX[static_cast<size_t>(n)].push_back(tile);
-                ++n;
-            } else {
-                checkWithVert(n);
-                clearWorkLists(n);
-                tmpTileX[0].push_back(tile);
-                n = 1;
-            }
-            if (c == cols - 1) {
-                checkWithVert(n);
-                clearWorkLists(n);
+            const int kind = tiles[rowStart + static_cast<size_t>(c)]->value;
+            if (c > 0 && kind != previous) {
+                closeRun(rowStart, runStart, c);
+                runStart = c;
             }
             previous = kind;
         }
+        closeRun(rowStart, runStart, cols);
     }
     if (readyRemoveTiles.empty()) {
         // A combo fired by the scan has already run its own removal (and asked for the refill).
@@ -528,6 +538,7 @@ void GameBox::actMove(ze::Node* sprite, int cells)
     ++gActMoveCount;
     ze::RefPtr<GameBox> self(this);
     std::vector<ze::FiniteTimeAction*> steps;
+    steps.reserve(static_cast<size_t>(2 * cells));
     for (int i = 0; i < cells; ++i) {
         const bool last = i == cells - 1;
         // The fruit accelerates cell by cell; the last cell bounces.

@@ -78,7 +78,8 @@ BENCHMARK_CAPTURE(runOnBoard, FindHintWithMoveNearTheTop, &GameBox::findHintTile
 
 // Scan, group handling and removal bookkeeping of two groups; the cells carry no sprites so
 // that the board can be restored between runs by writing its kinds back. The removal's delayed
-// meter update is stepped away now and then, outside the timing, as frames would.
+// meter update is stepped away now and then, and the release pool drained, outside the timing,
+// as frames would.
 void BM_CheckWithMatches(benchmark::State& state)
 {
     Bench b;
@@ -87,11 +88,13 @@ void BM_CheckWithMatches(benchmark::State& state)
     BoardText::parse(kMatches, 8, 9, cells, error);
     ze::Random::setSource(std::make_unique<ze::SeededRandom>(1));
     ze::ActionManager* actions = ze::Director::getInstance()->getActionManager();
+    ze::AutoreleasePool pool;
     unsigned runs = 0;
     for (auto _ : state) {
         if (++runs % 256 == 0) {
             state.PauseTiming();
             actions->update(2.0f);
+            pool.clear();
             state.ResumeTiming();
         }
         for (size_t i = 0; i < cells.size(); ++i) {

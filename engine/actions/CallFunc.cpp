@@ -4,12 +4,12 @@
 
 namespace ze {
 
-CallFunc* CallFunc::create(std::function<void()> function)
+CallFunc* CallFunc::create(Function function)
 {
     return createAndInit<CallFunc>(std::move(function));
 }
 
-bool CallFunc::init(std::function<void()> function)
+bool CallFunc::init(Function function)
 {
     m_function = std::move(function);
     return true;
