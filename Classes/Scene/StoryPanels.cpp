@@ -1,0 +1,197 @@
+#include "Scene/StoryPanels.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Data/AllUserData.h"
+#include "Data/PublicApi.h"
+#include "Data/SoundManager.h"
+#include "GameGlobals.h"
+#include "Scene/GameScene.h"
+#include "Scene/GuideRunner.h"
+#include "Scene/PlayAnimation.h"
+#include "Scene/PlayNodes.h"
+#include "Scene/SisterFight.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr uint8_t kShadeOpacity = 127;
+
+AllUserData* profile() { return PublicApi::GetInstance()->getUserData(); }
+
+ze::LayerColor* blackLayer(uint8_t opacity) { return ze::LayerColor::create(ze::Color4B(0, 0, 0, opacity), 540, 960); }
+
+// The story girl of the panel, playing movement.
+ze::Node* addStoryGirl(GameScene& scene, ze::Node* layer, const char* movement)
+{
+    ze::Node* girl = SisterFight(scene).addGirl(layer);
+    PlayAnimation::play(PlayNodes::child(girl, "girl0"), movement, true);
+    return girl;
+}
+
+}  // namespace
+
+ze::Node* StoryPanels::addShade(ze::Node* layer)
+{
+    ze::Node* shade = blackLayer(kShadeOpacity);
+    layer->addChild(shade);
+    return shade;
+}
+
+void StoryPanels::addSpeech(ze::Node* layer, int text, bool mirrored)
+{
+    ze::Sprite* frame = PlayNodes::sprite("f_plist/plot/plot_frame.png", true);
+    frame->setPosition(mirrored ? ze::Vec2(186, 847) : ze::Vec2(264, 863));
+    frame->setFlippedX(mirrored);
+    layer->addChild(frame);
+    char name[48];
+    std::snprintf(name, sizeof name, "f_plist/plot/plot_zi%d.png", text);
+    ze::Sprite* words = PlayNodes::sprite(name, true);
+    words->setPosition(mirrored ? ze::Vec2(193, 855) : ze::Vec2(251, 869));
+    layer->addChild(words);
+}
+
+void StoryPanels::initDialog(int panel)
+{
+    GameScene& s = m_scene;
+    if (!s.m_storyLayer || panel < 0 || panel > kLastPanel) {
+        ze::log("initDialog: no story panel %d", panel);
+        return;
+    }
+    const bool firstChallenge = profile()->getIsFirstPlayer_challengeGame() == -1;
+    ze::LayerColor* layer = blackLayer(firstChallenge ? kShadeOpacity : 0);
+    layer->setTag(kPanelTag);
+    s.m_storyLayer->addChild(layer);
+    ze::log("initDialog = %d", panel);
+
+    SisterFight fight(s);
+    switch (panel) {
+    case 0: {
+        if (__curMode != CurMode_gate) {
+            for (const char* name : {"yingzi1", "yingzi2", "cup0", "girl0"})
+                PlayNodes::child(s.m_panelTop, name)->setVisible(false);
+            for (ze::Node* meter : {static_cast<ze::Node*>(s.m_juiceBar), static_cast<ze::Node*>(s.m_energyBar), s.m_ripple}) {
+                if (meter)
+                    meter->setVisible(false);
+            }
+        }
+        fight.addBoss(layer);
+        addStoryGirl(s, layer, "xiguozi");
+        ze::Node* shade = addShade(layer);
+        fight.addSister(shade);
+        layer->setOpacity(0);
+        addSpeech(shade, 0, false);
+        addListener(layer, 1);
+        break;
+    }
+    case 1:
+        fight.addSister(layer);
+        fight.addBoss(layer);
+        addShade(layer);
+        layer->setOpacity(0);
+        addStoryGirl(s, layer, "shibai");
+        SoundManager::GetInstance()->playWave("fruit_Over_nv_ku.mp3", false, 0);
+        addListener(layer, 2);
+        break;
+    case 2:
+        fight.addSister(layer);
+        addShade(layer);
+        layer->setOpacity(0);
+        fight.addBoss(layer);
+        addStoryGirl(s, layer, "shibai");
+        addSpeech(layer, 1, true);
+        addListener(layer, 3);
+        break;
+    case 3: {
+        fight.addSister(layer);
+        ze::Node* boss = fight.addBoss(layer);
+        ze::Node* girl = addStoryGirl(s, layer, "shibai");
+        girl->runAction(ze::MoveBy::create(0.2f, ze::Vec2(-300, 0)));
+        GameScene* scene = &s;
+        boss->runAction(ze::Sequence::create(ze::MoveBy::create(0.2f, ze::Vec2(-300, 0)), ze::CallFunc::create([scene, layer] {
+            StoryPanels(*scene).addListener(layer, 4);
+            addSpeech(layer, 2, false);
+        })));
+        break;
+    }
+    default: {
+        fight.addSister(layer);
+        ze::Node* entrance = fight.addBossEnter(s.m_panelTop);
+        SoundManager::GetInstance()->stopAllWave();
+        SoundManager::GetInstance()->playWave("fruit_boss_enter.mp3", false, 0);
+        GameScene* scene = &s;
+        PlayAnimation::play(entrance, PlayAnimation::kFirstMovement, false,
+                            [scene, layer, entrance] { StoryPanels(*scene).bossArrived(layer, entrance); });
+        break;
+    }
+    }
+}
+
+void StoryPanels::addListener(ze::Node* layer, int next)
+{
+    if (!layer)
+        return;
+    GameScene* scene = &m_scene;
+    auto* touch = ze::EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [scene, layer, next](ze::Touch*, ze::Event*) {
+        if (!layer->getParent())
+            return true;
+        ze::log("listener begin");
+        // Held until the frame ends: the layer owns the listener that is running.
+        layer->retain();
+        layer->autorelease();
+        layer->stopAllActions();
+        layer->removeFromParent();
+        StoryPanels(*scene).initDialog(next);
+        return true;
+    };
+    layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, layer);
+    layer->runAction(ze::Sequence::create(ze::DelayTime::create(kPanelSeconds), ze::CallFunc::create([scene, layer, next] {
+        layer->retain();
+        layer->autorelease();
+        layer->removeFromParent();
+        StoryPanels(*scene).initDialog(next);
+    })));
+}
+
+void StoryPanels::bossArrived(ze::Node* layer, ze::Node* entrance)
+{
+    GameScene& s = m_scene;
+    SisterFight(s).bossArrives();
+    // The entrance and the last panel (with its stand-in sister) give way to the play.
+    entrance->removeFromParent();
+    if (layer->getParent())
+        layer->removeFromParent();
+    chooseGuide();
+}
+
+void StoryPanels::chooseGuide()
+{
+    GameScene& s = m_scene;
+    AllUserData* data = profile();
+    const int c = data->getIsFirstPlayer_challengeGame();
+    const int t = __curChallengeType;
+    auto raiseTo = [data](int counter, int guide, GameScene& scene) {
+        data->setIsFirstPlayer_challengeGame(counter);
+        data->saveData();
+        GuideRunner(scene).show(guide);
+    };
+    if (c < 0 && t == 0)
+        raiseTo(0, 7, s);
+    else if (c < 1 && t == 1)
+        raiseTo(1, 18, s);
+    else if (c > 1)
+        s.m_box->isStarted = true;
+    else if (t == 2)
+        raiseTo(2, 20, s);
+    else
+        s.m_box->isStarted = true;
+}
