@@ -10,7 +10,7 @@ constexpr size_t kGranule = 16;
 constexpr size_t kClasses = ActionAllocator::MAX_POOLED_SIZE / kGranule;
 // Beyond this many spare blocks of a class, freed blocks go back to the heap, so that one
 // big scene torn down does not pin its memory for the rest of the run.
-constexpr size_t kMaxSpare = 4096;
+constexpr size_t kMaxSpare = 512;
 
 struct FreeBlock {
     FreeBlock* next;
