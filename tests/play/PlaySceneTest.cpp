@@ -168,7 +168,7 @@ TEST_F(PropTest, TheHammerRemovesTheTappedTileAndEnds)
     EXPECT_EQ(scene->m_propMode, 0);
     EXPECT_TRUE(scene->m_IsUsingHammer);
     EXPECT_TRUE(box->tileAt(4, 4)->isReadyRemove);
-    step(1);
+    step(2);  // the hammer's swing (1.2 s) has ended
     EXPECT_FALSE(scene->m_IsUsingHammer);
     EXPECT_EQ(scene->m_propsLayer->getChildrenCount(), 0u);
     EXPECT_EQ(stock(1), 2);
