@@ -78,7 +78,10 @@ std::string numbered(const char* pattern, int value)
 
 ze::Sprite* addHand(ze::Node* guide, bool drag, const ze::Vec2& at)
 {
-    return drag ? LoadScene::actHandMove(guide, at) : LoadScene::actHand(guide, at);
+    ze::Sprite* hand = drag ? LoadScene::actHandMove(guide, at) : LoadScene::actHand(guide, at);
+    if (hand)
+        hand->setName("hand");  // both kinds answer to one name
+    return hand;
 }
 
 // A layout that waits 540 to the left and slides in; null (logged) when the file is missing.
@@ -130,6 +133,7 @@ ze::Node* GuideRunner::openGuide(int number)
         ze::log("newGuide%d: another guide is on show; it stays", number);
         return nullptr;
     }
+    ze::log("newGuide%d", number);
     ze::Node* guide = ze::Node::create();
     guide->setName(numbered("newGuide%d", number));
     m_scene.m_dialogLayer->addChild(guide, 0, kGuideTag);

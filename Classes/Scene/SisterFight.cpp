@@ -60,6 +60,16 @@ void playOnce(ze::Node* parent, const char* armature, const char* movement, cons
     PlayAnimation::play(node, movement, false, [node] { node->removeFromParent(); });
 }
 
+// A new animation of the file's armature in parent at at.
+ze::Node* addAnimation(ze::Node* parent, const char* file, const char* armature, const ze::Vec2& at, int z)
+{
+    PlayAnimation::load(file);
+    ze::Node* node = PlayAnimation::create(armature);
+    node->setPosition(at);
+    parent->addChild(node, z);
+    return node;
+}
+
 }  // namespace
 
 int SisterFight::hitsFor(int count)
@@ -247,20 +257,9 @@ ze::Node* SisterFight::addGirl(ze::Node* parent)
     return girl;
 }
 
-ze::Node* SisterFight::addBoss(ze::Node* parent)
-{
-    PlayAnimation::load(kBossFile);
-    ze::Node* boss = PlayAnimation::create("boss_act");
-    boss->setPosition(kStoryBossAt);
-    parent->addChild(boss, 2);
-    return boss;
-}
+ze::Node* SisterFight::addBoss(ze::Node* parent) { return addAnimation(parent, kBossFile, "boss_act", kStoryBossAt, 2); }
 
 ze::Node* SisterFight::addBossEnter(ze::Node* parent)
 {
-    PlayAnimation::load(kBossEnterFile);
-    ze::Node* entrance = PlayAnimation::create("bossEnter_act");
-    entrance->setPosition(kBossEnterAt);
-    parent->addChild(entrance, 3);
-    return entrance;
+    return addAnimation(parent, kBossEnterFile, "bossEnter_act", kBossEnterAt, 3);
 }

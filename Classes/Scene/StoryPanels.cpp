@@ -68,6 +68,9 @@ void StoryPanels::initDialog(int panel)
     const bool firstChallenge = profile()->getIsFirstPlayer_challengeGame() == -1;
     ze::LayerColor* layer = blackLayer(firstChallenge ? kShadeOpacity : 0);
     layer->setTag(kPanelTag);
+    char name[32];
+    std::snprintf(name, sizeof name, "storyPanel%d", panel);
+    layer->setName(name);
     s.m_storyLayer->addChild(layer);
     ze::log("initDialog = %d", panel);
 
