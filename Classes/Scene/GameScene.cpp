@@ -89,6 +89,16 @@ int challengeTarget(int type) { return static_cast<int>((0.5 * type * type + 2.5
 
 float distance(const ze::Vec2& a, const ze::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// A bar meter filling from its bottom-left corner along rate ((1, 0) rightwards, (0, 1) upwards).
+ze::ProgressTimer* makeBar(const std::string& picture, const ze::Vec2& rate)
+{
+    ze::ProgressTimer* bar = ze::ProgressTimer::create(PlayNodes::sprite(picture, true));
+    bar->setType(ze::ProgressTimer::Type::Bar);
+    bar->setMidpoint(ze::Vec2(0, 0));
+    bar->setBarChangeRate(rate);
+    return bar;
+}
+
 // Runs callback on node after seconds (an action, so pausing the node holds it).
 void after(ze::Node* node, float seconds, const std::function<void()>& callback)
 {
@@ -1040,11 +1050,7 @@ void GameScene::initProgress()
 {
     __sumGoalCount = 0;
     __curGoalCount = 0;
-    ze::Sprite* bar = PlayNodes::sprite("f_s0/fruit_Pg_3.png", true);
-    m_progressBar = ze::ProgressTimer::create(bar);
-    m_progressBar->setType(ze::ProgressTimer::Type::Bar);
-    m_progressBar->setMidpoint(ze::Vec2(0, 0));
-    m_progressBar->setBarChangeRate(ze::Vec2(1, 0));
+    m_progressBar = makeBar("f_s0/fruit_Pg_3.png", ze::Vec2(1, 0));
     m_progressBar->setPosition(274, 28);
     m_progressBar->setName("progress");
     m_panelTop->addChild(m_progressBar, 1);
@@ -1576,10 +1582,7 @@ void GameScene::initJuice()
     m_ripple = PlayNodes::child(m_panelTop, "ripple");
     m_ripple->setPositionY(27);
     m_bead = PlayNodes::child(m_ripple, "bead");
-    m_juiceBar = ze::ProgressTimer::create(PlayNodes::sprite("f_overgate/overgate_nv1.png", true));
-    m_juiceBar->setType(ze::ProgressTimer::Type::Bar);
-    m_juiceBar->setMidpoint(ze::Vec2(0, 0));
-    m_juiceBar->setBarChangeRate(ze::Vec2(0, 1));
+    m_juiceBar = makeBar("f_overgate/overgate_nv1.png", ze::Vec2(0, 1));
     m_juiceBar->setAnchorPoint(ze::Vec2(0, 0));
     m_juiceBar->setPosition(152, 51);
     m_juiceBar->setPercentage(59.1f);
@@ -1597,10 +1600,7 @@ void GameScene::initJuice()
 
 void GameScene::initEnery()
 {
-    m_energyBar = ze::ProgressTimer::create(PlayNodes::sprite("f_overgate/overgate_nv2.png", true));
-    m_energyBar->setType(ze::ProgressTimer::Type::Bar);
-    m_energyBar->setMidpoint(ze::Vec2(0, 0));
-    m_energyBar->setBarChangeRate(ze::Vec2(0, 1));
+    m_energyBar = makeBar("f_overgate/overgate_nv2.png", ze::Vec2(0, 1));
     m_energyBar->setPosition(142.5f, 163);
     m_energyBar->setPercentage(0);
     m_energyBar->setVisible(false);

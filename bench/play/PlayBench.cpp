@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
@@ -13,7 +12,6 @@
 #include "Scene/GameScene.h"
 #include "Scene/PlayLauncher.h"
 #include "Tools/AutoPlayer.h"
-#include "Tools/BoardText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
@@ -21,7 +19,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -71,25 +68,12 @@ void frames(int n)
         ze::Director::getInstance()->mainLoop(kFrame);
 }
 
-// A board whose every third cell is a combo tile: firing them all clears nearly the whole board.
-void loadCascade(GameBox& box)
+// Every third cell of the settled board becomes a combo tile: firing them all clears nearly the
+// whole board.
+void makeCascade(GameBox& box)
 {
-    for (int r = 0; r < box.rows; ++r) {
-        for (int c = 0; c < box.cols; ++c) {
-            BoxTile* tile = box.tileAt(c, r);
-            if (tile->sprite)
-                tile->sprite->removeFromParent();
-            tile->sprite = nullptr;
-            tile->value = EMPTY;
-            tile->comboType = COMBO_NONE;
-            tile->isReadyRemove = false;
-        }
-    }
-    box.gActMoveCount = 0;
-    std::vector<BoardCell> cells;
-    for (int i = 0; i < box.cols * box.rows; ++i)
-        cells.push_back({1 + (i % 6), i % 3 == 0 ? 1 + (i / 3) % 4 : 0});
-    BoardText::load(box, cells);
+    for (int i = 0; i < box.cols * box.rows; i += 3)
+        box.tileAt(i % box.cols, i / box.cols)->changeToComboTile(1 + (i / 3) % 4);
 }
 
 // One frame right after every combo of a full board has fired: removal bursts, line and area
@@ -100,12 +84,19 @@ void BM_CascadeFrame(benchmark::State& state)
     scene->m_giftBagState = 1;
     scene->m_box->gateGoalShown = true;
     scene->m_box->isStarted = true;
+    // The play must outlast every iteration: a goal that is never met and a clock held at the start.
+    for (int* goal : __curGoalValue)
+        goal[1] = 1 << 30;
     frames(120);
     unsigned drawCalls = 0;
+    int bursts = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        loadCascade(*scene->m_box);
+        scene->m_box->elapsed = 0;
+        makeCascade(*scene->m_box);
+        scene->m_effectCount = 0;
         scene->m_box->useAllCombo();
+        bursts = scene->m_effectCount;
         frames(12);  // the bursts and scores are under way and the fruits are falling
         state.ResumeTiming();
         ze::Director::getInstance()->mainLoop(kFrame);
@@ -115,6 +106,7 @@ void BM_CascadeFrame(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = drawCalls;
+    state.counters["bursts"] = bursts;
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
 
