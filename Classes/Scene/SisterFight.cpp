@@ -165,6 +165,7 @@ void SisterFight::strikeBoss()
     ze::Node* boss = m_scene.m_boss;
     if (!boss)
         return;
+    ze::log("boss %d struck, %d hits", m_scene.m_bossIndex, m_scene.m_bossHits);
     sound()->playWave("fruit_boss_hitted.mp3", false, 0);
     if (ze::Node* slash = m_scene.m_slash) {
         slash->setPosition(boss->getPositionX() + kSlashReach, boss->getPositionY());
