@@ -154,7 +154,8 @@ AutoMove AutoPlayer::bestMove(const std::vector<int>& kinds, const std::vector<i
         for (int c = 0; c < cols; ++c) {
             const size_t i = static_cast<size_t>(r * cols + c);
             if (combos[i] > 0 && kinds[i] > 0) {
-                const int value = 25 + 5 * combos[i];
+                // Firing a combo tile clears a line or more: worth more than a plain match.
+                const int value = 4 * (25 + 5 * combos[i]);
                 if (value > best.value)
                     best = {c, r, 0, 0, value};
             }

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Tools/AutoPlayer.h"
+
+namespace {
+
+// A 5 x 4 grid from rows written top first ('.' is an empty cell), with optional combo kinds.
+struct Grid {
+    std::vector<int> kinds;
+    std::vector<int> combos;
+    static constexpr int cols = 5;
+    static constexpr int rows = 4;
+
+    explicit Grid(const std::vector<std::string>& topFirst)
+    {
+        kinds.assign(cols * rows, 0);
+        combos.assign(cols * rows, 0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const char ch = topFirst[static_cast<size_t>(rows - 1 - r)][static_cast<size_t>(c)];
+                kinds[static_cast<size_t>(r * cols + c)] = ch == '.' ? 0 : ch - '0';
+            }
+    }
+    AutoMove best(const std::vector<int>& goals = {}) const { return AutoPlayer::bestMove(kinds, combos, cols, rows, goals); }
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string labelIn(const std::string& tree, const std::string& name)
+{
+    const size_t at = tree.find("\"name\": \"" + name + "\"");
+    if (at == std::string::npos)
+        return "";
+    std::smatch match;
+    const std::string rest = tree.substr(at, 600);
+    return std::regex_search(rest, match, std::regex("\"text\": \"([^\"]*)\"")) ? match[1].str() : "";
+}
+
+}  // namespace
+
+TEST(AutoPlayerChoice, FindsNothingOnABoardWithoutMoves)
+{
+    EXPECT_EQ(Grid({"12312", "31231", "23123", "12312"}).best().col, -1);
+}
+
+TEST(AutoPlayerChoice, PrefersTheLargerGroup)
+{
+    // Several swaps match three; moving (2, 1) up lines five 5s up in row 2.
+    const AutoMove move = Grid({"12312", "55255", "31543", "44144"}).best();
+    EXPECT_EQ(move.col, 2);
+    EXPECT_EQ(move.row, 1);
+    EXPECT_EQ(move.dr, 1);
+}
+
+TEST(AutoPlayerChoice, PrefersGoalFruitsAndFiresComboTiles)
+{
+    // Two moves of three: (2, 0) up lines up the 6s of row 0, (2, 2) up the 7s of row 3.
+    Grid grid({"12377", "31731", "23623", "66312"});
+    struct Case {
+        std::vector<int> goals;
+        int row;
+    };
+    for (const Case& c : {Case{{6}, 0}, Case{{7}, 2}, Case{{}, 0}}) {
+        SCOPED_TRACE(c.row);
+        const AutoMove move = grid.best(c.goals);
+        EXPECT_EQ(move.col, 2);
+        EXPECT_EQ(move.row, c.row);
+        EXPECT_EQ(move.dr, 1);
+    }
+    grid.combos[static_cast<size_t>(3 * Grid::cols + 1)] = 1;  // (1, 3) clears its row
+    const AutoMove fire = grid.best();
+    EXPECT_EQ(fire.col, 1);
+    EXPECT_EQ(fire.row, 3);
+    EXPECT_EQ(fire.dc + fire.dr, 0) << "a tap fires the combo tile";
+}
+
+// The bot plays a whole level through the game binary and the play ends by the clock.
+TEST(AutoPlayerRun, PlaysLevelFiveToTheEndOfTheClock)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zestrel-autoplay-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string tree = (dir / "tree.json").string();
+    const std::string log = (dir / "log.txt").string();
+    const std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --play level=5 --autoplay --seed 3" +
+                                " --run-for 90 --data-dir " + (dir / "data").string() + " --dump-tree " + tree + " > " + log + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_NE(readFile(log).find("-----------createGameOver------------"), std::string::npos);
+    const std::string dump = readFile(tree);
+    EXPECT_EQ(labelIn(dump, "timerlabel"), "0");
+    EXPECT_GT(std::atoi(labelIn(dump, "scorelabel").c_str()), 0);
+    fs::remove_all(dir);
+}
