@@ -11,6 +11,9 @@
 #include "Scene/LoadScene.h"
 #include "Scene/PlayAnimation.h"
 #include "Scene/PlayNodes.h"
+#include "Scene/SpriteWithHue.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressTo.h"
 #include "engine/base/Log.h"
@@ -792,11 +795,49 @@ void GameScene::playEffect0(const ze::Vec2& pos, int comboKind, TileType kind, i
     }
 }
 
+namespace {
+
+// The pictures of the line effect that take the fruit's hue, and the bones ("Layer%d") showing them.
+struct HueBones {
+    const char* picture;
+    std::vector<int> bones;
+};
+const HueBones kHueBones[] = {
+    {"zongxiangPNG/zongxiang.png", {5}},
+    {"dian.png", {42}},
+    {"zongxiangPNG/zha1.png", {43, 50, 32, 26, 12}},
+    {"zongxiangPNG/zha2.png", {52, 24, 10}},
+    {"zongxiangPNG/zha9.png", {48, 54, 8, 28, 22}},
+};
+
+}  // namespace
+
 void GameScene::setComboEffect(ze::Node* effect, TileType kind)
 {
     const FruitLook* look = fruitLook(kind);
-    if (effect && look)
-        PlayNodes::tintByHue(effect, look->hue * 3.14f);
+    if (!effect || !look)
+        return;
+    const float hue = look->hue * 3.14f;
+    auto* armature = dynamic_cast<ze::Armature*>(effect);
+    if (!armature) {
+        PlayNodes::tintByHue(effect, hue);
+        return;
+    }
+    for (const HueBones& entry : kHueBones) {
+        for (int number : entry.bones) {
+            ze::Bone* bone = armature->getBone(format("Layer%d", number));
+            if (!bone)
+                continue;
+            SpriteWithHue* skin = SpriteWithHue::createWithSpriteFrameName(entry.picture);
+            if (!skin)
+                skin = SpriteWithHue::create(entry.picture);
+            if (!skin)
+                continue;
+            skin->setHue(hue);
+            bone->addDisplay(skin, 1);
+            bone->changeDisplayWithIndex(1, true);
+        }
+    }
 }
 
 void GameScene::actionHint(const ze::Vec2& pos, int score, TileType kind)
