@@ -785,7 +785,8 @@ void GameScene::playEffect0(const ze::Vec2& pos, int comboKind, TileType kind, i
     case COMBO_AREA: {
         ze::Node* bomb = PlayAnimation::create("daxuanfen");
         bomb->setPosition(pos);
-        m_effectLayer->addChild(bomb);
+        // Above the pooled effects, so that the bombs of a cascade draw together.
+        m_effectLayer->addChild(bomb, 1);
         PlayAnimation::play(bomb, "Animation1", false, [bomb] { bomb->removeFromParent(); });
         playThrottled(__isPlayingBomb1, "fruit_bomb1.wav", 0.1f);
         break;
