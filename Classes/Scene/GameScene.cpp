@@ -8,6 +8,7 @@
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
 #include "GameGlobals.h"
+#include "Scene/AwardStreak.h"
 #include "Scene/LoadScene.h"
 #include "Scene/PlayAnimation.h"
 #include "Scene/PlayNodes.h"
@@ -65,8 +66,6 @@ constexpr int kChallengePropKeys[5] = {0, 5, 6, 7, 8};
 const char* const kBurstFile = "putongxiaochu_/putongxiaochu_.ExportJson";
 const char* const kLineFile = "zhadan_shu/zhadan_shu.ExportJson";
 const char* const kAreaFile = "daxuanfen/daxuanfen.ExportJson";
-const char* const kStreakFile = "jiesuan/jiesuan.ExportJson";
-const char* const kRingFile = "award_circle/award_circle.ExportJson";
 
 AllUserData* profile() { return PublicApi::GetInstance()->getUserData(); }
 
@@ -106,18 +105,6 @@ ze::ProgressTimer* makeBar(const std::string& picture, const ze::Vec2& rate)
 void after(ze::Node* node, float seconds, const std::function<void()>& callback)
 {
     node->runAction(ze::Sequence::create(ze::DelayTime::create(seconds), ze::CallFunc::create(callback)));
-}
-
-// The rotation that points a streak, drawn pointing down, from start towards target.
-float streakRotation(const ze::Vec2& start, const ze::Vec2& target)
-{
-    const ze::Vec2 d(target.x - start.x, target.y - start.y);
-    const float len = std::hypot(d.x, d.y);
-    if (len <= 0)
-        return -90;
-    const float a = std::acos(std::clamp(-d.y / len, -1.0f, 1.0f)) * 57.29578f;
-    const float s = target.x < start.x ? -1.0f : 1.0f;
-    return -(s * a) - 90;
 }
 
 }  // namespace
@@ -1521,35 +1508,12 @@ void GameScene::propsReset()
     });
 }
 
-void GameScene::flyStreak(const ze::Vec2& from, const ze::Vec2& to, const std::function<void()>& arrived)
-{
-    PlayAnimation::load(kRingFile);
-    PlayAnimation::load(kStreakFile);
-    ze::Node* streak = PlayAnimation::create("jiesuan");
-    streak->setPosition(from);
-    streak->setScale(0);
-    streak->setRotation(streakRotation(from, to));
-    m_effectLayer->addChild(streak);
-    ze::Node* ring = PlayAnimation::create("award_circle");
-    ring->setPosition(to);
-    ring->setVisible(false);
-    m_effectLayer->addChild(ring);
-    streak->runAction(ze::Sequence::create(
-        ze::Spawn::create(ze::ScaleTo::create(1.0f / 3, 1), ze::EaseSineOut::create(ze::MoveTo::create(0.5f, to))),
-        ze::CallFunc::create([ring, arrived] {
-            ring->setVisible(true);
-            PlayAnimation::play(ring, "Animation1", false, [ring] { ring->removeFromParent(); });
-            arrived();
-        }),
-        ze::ScaleTo::create(0.1f, 0), ze::RemoveSelf::create()));
-}
-
 void GameScene::propsAddtime()
 {
     ze::log("propsAddtime()");
     sound()->playWave("fruit_awardtime.ogg", false, 0);
     const ze::Vec2 clock(72, 920);
-    flyStreak(ze::Vec2(59, 43), clock, [this] {
+    AwardStreak::fly(m_effectLayer, ze::Vec2(59, 43), clock, [this] {
         m_box->bonusTime += 5;
         ze::Label* plus = ze::Label::createWithBMFont("f_addtime/font_addtime1.fnt", format("+%d", 5));
         if (plus) {

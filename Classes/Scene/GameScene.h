@@ -250,7 +250,6 @@ private:
     void wobble(ze::Node* node, float a, float b, float c, int tag);
     void replaceCaption(const std::string& picture, int goalText);
     void fireTappedTile(BoxTile* tile, int combo);
-    void flyStreak(const ze::Vec2& from, const ze::Vec2& to, const std::function<void()>& arrived);
     ze::Node* freeLineEffect(bool& created);
     void runLineEffect(const ze::Vec2& pos, TileType kind, float rotation);
     void startPlay();

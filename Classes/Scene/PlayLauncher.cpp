@@ -8,6 +8,7 @@
 #include "GameGlobals.h"
 #include "Scene/GameScene.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -95,6 +96,13 @@ void armPlay(const PlayRequest& request)
         armLevel(data, std::clamp(data->getCurLevel(), 1, __maxLevel));
         break;
     }
+}
+
+void addGameSearchPaths()
+{
+    ze::FileUtils* files = ze::FileUtils::getInstance();
+    for (const char* path : {"res", "res/f_plist", "res/f_armature", "res/f_sound", "res/f_levels"})
+        files->addSearchPath(path);
 }
 
 ze::Scene* createPlayScene(const PlayRequest& request)

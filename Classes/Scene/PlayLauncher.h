@@ -17,3 +17,6 @@ ze::Scene* createPlayScene(const PlayRequest& request);
 
 // Arms one play without building a scene (shared by the launcher and the tests).
 void armPlay(const PlayRequest& request);
+
+// Adds the game's resource folders to the search paths, in the order the game looks them up.
+void addGameSearchPaths();

@@ -36,8 +36,7 @@ GameScene* startPlay(long seed)
         ze::FileUtils* files = ze::FileUtils::getInstance();
         files->setResourceRoot(ZESTREL_RES_ROOT);
         files->setWritablePath(dir.string());
-        for (const char* path : {"res", "res/f_plist", "res/f_armature", "res/f_sound", "res/f_levels"})
-            files->addSearchPath(path);
+        addGameSearchPaths();
         ze::Director* director = ze::Director::getInstance();
         director->setOpenGLView(ze::GLView::create(ze::Backend::None, "bench", ze::Size(540, 960)));
         director->getOpenGLView()->setDesignResolutionSize(540, 960, ze::ResolutionPolicy::ShowAll);

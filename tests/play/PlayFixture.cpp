@@ -44,8 +44,7 @@ void PlayFixture::SetUp()
     ze::FileUtils* files = ze::FileUtils::getInstance();
     files->setResourceRoot(ZESTREL_RES_ROOT);
     files->setWritablePath(m_dataDir);
-    for (const char* path : {"res", "res/f_plist", "res/f_armature", "res/f_sound", "res/f_levels"})
-        files->addSearchPath(path);
+    addGameSearchPaths();
     ze::Director* director = ze::Director::getInstance();
     if (!director->getOpenGLView())
         director->setOpenGLView(ze::GLView::create(ze::Backend::None, "play", ze::Size(540, 960)));
