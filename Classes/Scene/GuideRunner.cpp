@@ -212,8 +212,11 @@ ze::Node* GuideRunner::hollowGuide(const Spot& spot, const std::function<void(Ga
     LoadScene::createColorbgHollow(
         guide, spot.rect.origin, spot.rect.size,
         [scene, wanted, onSpot](ze::Ref*, TouchType type) {
-            if (type == wanted && GuideRunner(*scene).isShowing())
-                onSpot(*scene);
+            if (type != wanted || !GuideRunner(*scene).isShowing())
+                return;
+            // A copy: removing the guide destroys the mask that holds this handler.
+            const std::function<void(GameScene&)> act = onSpot;
+            act(*scene);
         },
         0, spot.swallow);
     if (spot.handDelay <= 0) {
@@ -240,8 +243,10 @@ void GuideRunner::blurGuide(int number, const ze::Vec2& circle, const ze::Vec2& 
         next(*scene);
     };
     LoadScene::createColorbgBlur(guide, circle, [scene, close](ze::Ref*, TouchType type) {
-        if (type == TouchType::ENDED && GuideRunner(*scene).isShowing())
-            close();
+        if (type != TouchType::ENDED || !GuideRunner(*scene).isShowing())
+            return;
+        const auto act = close;  // a copy: the mask holding this handler goes with the guide
+        act();
     });
     LoadScene::actHand(guide, hand);
     guide->runAction(ze::Sequence::create(ze::DelayTime::create(kAutoCloseSeconds), ze::CallFunc::create(close)));
@@ -308,10 +313,11 @@ void GuideRunner::challengeScoreGuide()
     GameScene* scene = &m_scene;
     scene->runAction(ze::Sequence::create(ze::DelayTime::create(1), ze::CallFunc::create([scene] {
         GuideRunner runner(*scene);
-        ze::Node* guide = runner.openGuide(8);
-        if (!guide)
+        if (runner.isShowing())
             return;
         scene->pauseGame();
+        // Opened after the pause, so that its own slide and time-out run.
+        ze::Node* guide = runner.openGuide(8);
         // The upper circle sits on the target panel wherever the layout puts it.
         ze::Vec2 upper(193, 796);
         if (ze::Node* target = scene->m_challengeGoalPanel) {
@@ -338,8 +344,10 @@ void GuideRunner::challengeScoreGuide()
             shown->runAction(slide);
         };
         auto onTouch = [close](ze::Ref*, TouchType type) {
-            if (type == TouchType::ENDED)
-                close();
+            if (type != TouchType::ENDED)
+                return;
+            const auto act = close;  // a copy: the mask holding this handler goes with the guide
+            act();
         };
         LoadScene::createColorbgBlurSmall(guide, ze::Vec2(374, 103), 1, onTouch);
         LoadScene::createColorbgBlurSmall(guide, upper, 0, onTouch);

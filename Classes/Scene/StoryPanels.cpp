@@ -66,7 +66,11 @@ void StoryPanels::initDialog(int panel)
         return;
     }
     const bool firstChallenge = profile()->getIsFirstPlayer_challengeGame() == -1;
-    ze::LayerColor* layer = blackLayer(firstChallenge ? kShadeOpacity : 0);
+    // Opacity cascades to children, so each panel's darkening is a backdrop beside the
+    // characters rather than their parent.
+    ze::Layer* layer = ze::Layer::create();
+    ze::LayerColor* backdrop = blackLayer(firstChallenge ? kShadeOpacity : 0);
+    layer->addChild(backdrop);
     layer->setTag(kPanelTag);
     char name[32];
     std::snprintf(name, sizeof name, "storyPanel%d", panel);
@@ -87,10 +91,10 @@ void StoryPanels::initDialog(int panel)
         }
         fight.addBoss(layer);
         addStoryGirl(s, layer, "xiguozi");
-        ze::Node* shade = addShade(layer);
-        fight.addSister(shade);
-        layer->setOpacity(0);
-        addSpeech(shade, 0, false);
+        addShade(layer);
+        fight.addSister(layer);
+        backdrop->setOpacity(0);
+        addSpeech(layer, 0, false);
         addListener(layer, 1);
         break;
     }
@@ -98,7 +102,7 @@ void StoryPanels::initDialog(int panel)
         fight.addSister(layer);
         fight.addBoss(layer);
         addShade(layer);
-        layer->setOpacity(0);
+        backdrop->setOpacity(0);
         addStoryGirl(s, layer, "shibai");
         SoundManager::GetInstance()->playWave("fruit_Over_nv_ku.mp3", false, 0);
         addListener(layer, 2);
@@ -106,7 +110,7 @@ void StoryPanels::initDialog(int panel)
     case 2:
         fight.addSister(layer);
         addShade(layer);
-        layer->setOpacity(0);
+        backdrop->setOpacity(0);
         fight.addBoss(layer);
         addStoryGirl(s, layer, "shibai");
         addSpeech(layer, 1, true);

@@ -189,6 +189,7 @@ TEST(BossRules, HitsAndPushBack)
 TEST_F(BossTest, RemovalsPushTheBossUntilTheNextOneEnters)
 {
     openPlay({PlayRequest::Challenge, 0});
+    loadBoard(boardWithoutMoves());  // no removal of the board's own adds hits
     fight().girlsHitBoss(6);
     EXPECT_EQ(scene->m_bossHits, 0) << "no boss, no hits";
 
@@ -210,7 +211,7 @@ TEST_F(BossTest, RemovalsPushTheBossUntilTheNextOneEnters)
     ASSERT_NE(top("bossEnter_act"), nullptr) << "the next boss's entrance plays";
     step(3);
     EXPECT_EQ(top("bossEnter_act"), nullptr);
-    EXPECT_FLOAT_EQ(scene->m_boss->getPositionX(), 270);
+    EXPECT_FLOAT_EQ(scene->m_boss->getPositionX(), SisterFight::bossPosition(scene->m_bossHits).x) << "back in place";
     ze::Node* shadow = scene->m_boss->getChildByName("yingzi");
     ASSERT_NE(shadow, nullptr);
     EXPECT_FLOAT_EQ(shadow->getPositionY(), SisterFight::kBosses[1].shadowY);
