@@ -9,6 +9,7 @@
 #include "Scene/GameScene.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -115,4 +116,17 @@ ze::Scene* createPlayScene(const PlayRequest& request)
     ze::Scene* scene = ze::Scene::create();
     scene->addChild(play, 0, GameScene::kLayerTag);
     return scene;
+}
+
+GameScene* runPlayScene(const PlayRequest& request)
+{
+    ze::Scene* scene = createPlayScene(request);
+    if (!scene)
+        return nullptr;
+    ze::Director* director = ze::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    return dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
 }

@@ -15,6 +15,12 @@ struct PlayRequest {
 // holding the play scene layer (tag 13), or null when the play could not be set up.
 ze::Scene* createPlayScene(const PlayRequest& request);
 
+class GameScene;
+
+// Builds the play of request and makes it the running scene (replacing the one running, if any)
+// from the next frame on; returns its play scene layer, or null.
+GameScene* runPlayScene(const PlayRequest& request);
+
 // Arms one play without building a scene (shared by the launcher and the tests).
 void armPlay(const PlayRequest& request);
 

@@ -50,14 +50,8 @@ GameScene* startPlay(long seed)
     for (int key = 0; key < AllUserData::kPropCount; ++key)
         profile->allProps[key] = 3;
 
-    ze::Scene* engineScene = createPlayScene({PlayRequest::Level, 5});
-    auto* scene = dynamic_cast<GameScene*>(engineScene->getChildByTag(GameScene::kLayerTag));
-    ze::Director* director = ze::Director::getInstance();
-    if (director->getRunningScene())
-        director->replaceScene(engineScene);
-    else
-        director->runWithScene(engineScene);
-    director->mainLoop(0);
+    GameScene* scene = runPlayScene({PlayRequest::Level, 5});
+    ze::Director::getInstance()->mainLoop(0);
     return scene;
 }
 

@@ -75,17 +75,10 @@ void PlayFixture::TearDown()
 void PlayFixture::startPlay(const PlayRequest& request, bool started, float screenHeight)
 {
     ze::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(540, screenHeight, ze::ResolutionPolicy::ShowAll);
-    ze::Scene* engineScene = createPlayScene(request);
-    ASSERT_NE(engineScene, nullptr);
-    scene = dynamic_cast<GameScene*>(engineScene->getChildByTag(GameScene::kLayerTag));
+    scene = runPlayScene(request);
     ASSERT_NE(scene, nullptr);
     box = scene->m_box;
-    ze::Director* director = ze::Director::getInstance();
-    if (director->getRunningScene())
-        director->replaceScene(engineScene);
-    else
-        director->runWithScene(engineScene);
-    director->mainLoop(0);
+    ze::Director::getInstance()->mainLoop(0);
     if (started) {
         scene->m_giftBagState = 1;
         box->gateGoalShown = true;
