@@ -9,9 +9,13 @@
 #include "Data/SoundManager.h"
 #include "GameGlobals.h"
 #include "Scene/AwardStreak.h"
+#include "Scene/CompanionMeters.h"
+#include "Scene/GuideRunner.h"
 #include "Scene/LoadScene.h"
 #include "Scene/PlayAnimation.h"
 #include "Scene/PlayNodes.h"
+#include "Scene/SisterFight.h"
+#include "Scene/StoryPanels.h"
 #include "Scene/SpriteWithHue.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
@@ -35,7 +39,6 @@ namespace {
 constexpr float kShineScale = 1.05f;
 constexpr float kExchangeMarkDistance = 10;
 constexpr int kWobbleTag = 1;
-constexpr int kClockShakeTag = 2;
 
 // Per fruit kind 1..7: burst movement, hue factor of line effects, floating-score font index.
 struct FruitLook {
@@ -1190,7 +1193,8 @@ void GameScene::addGoldOK()
     sound()->playWave("fruit_ui_fadein.wav", false, 0);
     ze::Node* panel = PlayNodes::child(PlayNodes::child(overlay, "Panel_main"), "bg");
     LoadScene::actEnterX(panel);
-    m_goalLayer->runAction(ze::Sequence::create(ze::DelayTime::create(3), ze::CallFunc::create([panel] {
+    // On the overlay: the goal layer was paused with the play and would hold the sequence.
+    overlay->runAction(ze::Sequence::create(ze::DelayTime::create(3), ze::CallFunc::create([panel] {
                                                     sound()->playWave("fruit_ui_fadein.wav", false, 0);
                                                     LoadScene::actExitX(panel);
                                                 }),
@@ -1583,96 +1587,82 @@ void GameScene::propsRemoveColorBg()
 
 // --- companions and meters ------------------------------------------------------------------------
 
-void GameScene::initJuice()
-{
-    m_ripple = PlayNodes::child(m_panelTop, "ripple");
-    m_ripple->setPositionY(27);
-    m_bead = PlayNodes::child(m_ripple, "bead");
-    m_juiceBar = makeBar("f_overgate/overgate_nv1.png", ze::Vec2(0, 1));
-    m_juiceBar->setAnchorPoint(ze::Vec2(0, 0));
-    m_juiceBar->setPosition(152, 51);
-    m_juiceBar->setPercentage(59.1f);
-    m_juiceBar->setVisible(false);
-    m_panelTop->addChild(m_juiceBar, 1);
+void GameScene::initJuice() { CompanionMeters(*this).initJuice(); }
 
-    const int k = static_cast<int>(2.99 * ze::Random::fraction());
-    const ze::Vec2 spots[3] = {{207.5f, 150}, {210.5f, 131}, {208.5f, 114}};
-    ze::Sprite* decoration = PlayNodes::sprite(format("f_plist/decorate_%d.png", k), true);
-    decoration->setName("decorate");
-    decoration->setPosition(spots[k]);
-    decoration->setVisible(__curMode == CurMode_gate);
-    m_panelTop->addChild(decoration, 1);
-}
+void GameScene::initEnery() { CompanionMeters(*this).initEnery(); }
 
-void GameScene::initEnery()
-{
-    m_energyBar = makeBar("f_overgate/overgate_nv2.png", ze::Vec2(0, 1));
-    m_energyBar->setPosition(142.5f, 163);
-    m_energyBar->setPercentage(0);
-    m_energyBar->setVisible(false);
-    m_panelTop->addChild(m_energyBar, 1);
-}
+void GameScene::initSmallGirl() { CompanionMeters(*this).initSmallGirl(); }
 
-void GameScene::initSmallGirl()
-{
-    m_girl = PlayNodes::child(m_panelTop, "girl0");
-    PlayAnimation::play(m_girl, "xiguozi", true);
-}
+void GameScene::initHorn() { CompanionMeters(*this).initHorn(); }
 
-void GameScene::initHorn() {}
+void GameScene::updateJuice(float value, int phase) { CompanionMeters(*this).updateJuice(value, phase); }
 
-void GameScene::updateJuice(float, int) {}
+void GameScene::updateEnery(float value, int phase) { CompanionMeters(*this).updateEnery(value, phase); }
 
-void GameScene::updateEnery(float, int) {}
+void GameScene::eneryAward() { CompanionMeters(*this).eneryAward(); }
 
-void GameScene::updateSmallGirl(int state)
-{
-    static const char* const kMovements[4] = {"kaixin", "shibai", "shuohua", "xiguozi"};
-    if (state < 0 || state > 3 || state == m_girlState)
-        return;
-    m_girlState = state;
-    PlayAnimation::play(m_girl, kMovements[state], true);
-}
+void GameScene::updateSmallGirl(int state) { CompanionMeters(*this).updateSmallGirl(state); }
 
-void GameScene::girlsCutFruit(ze::Sprite* fruit, TileType)
-{
-    // The goal fruit leaves the board towards the companions above it.
-    if (!fruit)
-        return;
-    const ze::Vec2 start = fruit->getPosition();
-    const ze::Vec2 end(352 + 10 * static_cast<float>(ze::Random::fraction()), 782 + 10 * static_cast<float>(ze::Random::fraction()));
-    const float d = end.y - start.y;
-    ze::BezierConfig curve;
-    curve.controlPoint_1 = start + ze::Vec2(static_cast<float>(-kTilePitch), d / 3);
-    curve.controlPoint_2 = start + ze::Vec2(-261, 2 * d / 3);
-    curve.endPosition = end;
-    fruit->runAction(ze::Sequence::create(ze::EaseBounceIn::create(ze::MoveBy::create(0.2f, ze::Vec2(0, -20))),
-                                          ze::BezierTo::create(0.7f, curve), ze::RemoveSelf::create()));
-}
+void GameScene::updateHorn(int index) { CompanionMeters(*this).updateHorn(index); }
 
-void GameScene::girlsHitBoss(int) {}
+void GameScene::girlsCutFruit(ze::Sprite* fruit, TileType kind) { SisterFight(*this).girlsCutFruit(fruit, kind); }
+
+void GameScene::girlsHitBoss(int count) { SisterFight(*this).girlsHitBoss(count); }
+
+ze::Node* GameScene::addSister(ze::Node* parent) { return SisterFight(*this).addSister(parent); }
+
+ze::Node* GameScene::addGirl(ze::Node* parent) { return SisterFight(*this).addGirl(parent); }
+
+ze::Node* GameScene::addBoss(ze::Node* parent) { return SisterFight(*this).addBoss(parent); }
+
+ze::Node* GameScene::addBossEnter(ze::Node* parent) { return SisterFight(*this).addBossEnter(parent); }
 
 // --- guides and story -----------------------------------------------------------------------------
-// The guided first plays hand over to the running clock until their steps exist.
 
-void GameScene::newGuide0() { m_box->isStarted = true; }
+void GameScene::newGuide0() { GuideRunner(*this).show(0); }
 
-void GameScene::newGuide1() {}
+void GameScene::newGuide1() { GuideRunner(*this).show(1); }
 
-void GameScene::newGuide2() {}
+void GameScene::newGuide2() { GuideRunner(*this).show(2); }
 
-void GameScene::newGuide6() {}
+void GameScene::newGuide3() { GuideRunner(*this).show(3); }
 
-void GameScene::newGuide7() {}
+void GameScene::newGuide4() { GuideRunner(*this).show(4); }
 
-void GameScene::newGuide8() {}
+void GameScene::newGuide5() { GuideRunner(*this).show(5); }
 
-void GameScene::newGuide11() {}
+void GameScene::newGuide6() { GuideRunner(*this).show(6); }
 
-void GameScene::newGuide13() { m_box->isStarted = true; }
+void GameScene::newGuide7() { GuideRunner(*this).show(7); }
 
-void GameScene::newGuide15() { m_box->isStarted = true; }
+void GameScene::newGuide8() { GuideRunner(*this).show(8); }
 
-void GameScene::newGuide17() { m_box->isStarted = true; }
+void GameScene::newGuide9() { GuideRunner(*this).show(9); }
 
-void GameScene::initDialog(int) { m_box->isStarted = true; }
+void GameScene::newGuide10() { GuideRunner(*this).show(10); }
+
+void GameScene::newGuide11() { GuideRunner(*this).show(11); }
+
+void GameScene::newGuide12() { GuideRunner(*this).show(12); }
+
+void GameScene::newGuide13() { GuideRunner(*this).show(13); }
+
+void GameScene::newGuide14() { GuideRunner(*this).show(14); }
+
+void GameScene::newGuide15() { GuideRunner(*this).show(15); }
+
+void GameScene::newGuide16() { GuideRunner(*this).show(16); }
+
+void GameScene::newGuide17() { GuideRunner(*this).show(17); }
+
+void GameScene::newGuide18() { GuideRunner(*this).show(18); }
+
+void GameScene::newGuide19() { GuideRunner(*this).show(19); }
+
+void GameScene::newGuide20() { GuideRunner(*this).show(20); }
+
+void GameScene::newGuide21() { GuideRunner(*this).show(21); }
+
+void GameScene::initDialog(int panel) { StoryPanels(*this).initDialog(panel); }
+
+void GameScene::addListener(ze::Node* layer, int nextPanel) { StoryPanels(*this).addListener(layer, nextPanel); }

@@ -134,23 +134,46 @@ public:
     void initHorn();
     void updateJuice(float value, int phase) override;
     void updateEnery(float value, int phase) override;
+    void eneryAward();
     void updateSmallGirl(int state) override;
+    void updateHorn(int index);
     void girlsCutFruit(ze::Sprite* fruit, TileType kind) override;
     void girlsHitBoss(int count) override;
     void setFillCount(int count) override { m_fillCount = count; }
+    ze::Node* addSister(ze::Node* parent);
+    ze::Node* addGirl(ze::Node* parent);
+    ze::Node* addBoss(ze::Node* parent);
+    ze::Node* addBossEnter(ze::Node* parent);
 
     // --- guides and story ------------------------------------------------------------------------
     void newGuide0();
     void newGuide1();
     void newGuide2();
+    void newGuide3();
+    void newGuide4();
+    void newGuide5();
     void newGuide6() override;
     void newGuide7();
     void newGuide8();
+    void newGuide9();
+    void newGuide10();
     void newGuide11() override;
+    void newGuide12();
     void newGuide13();
+    void newGuide14();
     void newGuide15();
+    void newGuide16();
     void newGuide17();
+    void newGuide18();
+    void newGuide19();
+    void newGuide20();
+    void newGuide21();
     void initDialog(int panel);
+    void addListener(ze::Node* layer, int nextPanel);
+
+    // Swings node to +-a, +-b, +-c degrees and back in twelve steps of 0.08 s (action tag).
+    void wobble(ze::Node* node, float a, float b, float c, int tag);
+    static constexpr int kClockShakeTag = 2;
 
     // --- what the board reads and writes -----------------------------------------------------------
     ze::Node* getSceneNode() override { return this; }
@@ -247,7 +270,6 @@ private:
     void propUsed(int slot);
     void pressPropButton(int slot);
     void playThrottled(bool& flag, const char* sound, float seconds);
-    void wobble(ze::Node* node, float a, float b, float c, int tag);
     void replaceCaption(const std::string& picture, int goalText);
     void fireTappedTile(BoxTile* tile, int combo);
     ze::Node* freeLineEffect(bool& created);

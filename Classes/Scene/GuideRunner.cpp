@@ -275,7 +275,9 @@ void GuideRunner::scoreGuide()
 void GuideRunner::propHintGuide(int number)
 {
     GameBox* box = m_scene.m_box;
-    if (box->gAwardtime != -1)
+    // The add-time lesson belongs to level 1's first play (the board has just moved its counter
+    // on to 0) and to the first challenge.
+    if (box->gAwardtime != -1 || (number == 6 && !isTutorialLevel(1, 0)))
         return;
     m_scene.pauseGame();
     ze::log("hand ----------------pauseGame()-----------------");
