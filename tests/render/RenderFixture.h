@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "../support/ScratchFolder.h"
 #include "engine/math/Color.h"
 
 namespace ze {
@@ -17,11 +18,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    void writeFile(const std::string& name, const std::string& text) const;
+    std::string path(const std::string& name) const { return m_scratch->path(name); }
+    void writeFile(const std::string& name, const std::string& text) const { m_scratch->writeFile(name, text); }
     // A w x h PNG of one colour (straight alpha) below the scratch folder.
-    void writePng(const std::string& name, int w, int h, const ze::Color4B& color) const;
+    void writePng(const std::string& name, int w, int h, const ze::Color4B& color) const
+    {
+        m_scratch->writePng(name, w, h, color);
+    }
 
-    std::filesystem::path m_dir;
-    std::string m_oldRoot;
+    std::optional<ScratchFolder> m_scratch;
 };

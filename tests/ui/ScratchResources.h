@@ -4,14 +4,14 @@
 // and a fresh director and caches for every test. Header-only: the armature and particle
 // suites include it too.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/ScratchFolder.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -25,13 +25,7 @@ class ScratchResources : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("ze_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        m_oldRoot = ze::FileUtils::getInstance()->getResourceRoot();
-        ze::FileUtils::getInstance()->setResourceRoot(m_dir.string());
+        m_scratch.emplace("ze_");
         ze::Director::destroyInstance();
         ze::SpriteFrameCache::destroyInstance();
         ze::ArmatureDataManager::destroyInstance();
@@ -44,33 +38,20 @@ protected:
         ze::ArmatureDataManager::destroyInstance();
         ze::SpriteFrameCache::destroyInstance();
         ze::Director::destroyInstance();
-        ze::FileUtils::getInstance()->setResourceRoot(m_oldRoot);
-        std::filesystem::remove_all(m_dir);
+        m_scratch.reset();
     }
 
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-    void writeFile(const std::string& name, const std::string& text) const
-    {
-        std::filesystem::create_directories((m_dir / name).parent_path());
-        std::ofstream(m_dir / name, std::ios::binary) << text;
-    }
-
+    std::string path(const std::string& name) const { return m_scratch->path(name); }
+    void writeFile(const std::string& name, const std::string& text) const { m_scratch->writeFile(name, text); }
     void writePng(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) const
     {
-        std::vector<uint8_t> pixels;
-        for (int i = 0; i < w * h; ++i)
-            pixels.insert(pixels.end(), {r, g, b, a});
-        ze::Image image;
-        ASSERT_TRUE(image.initWithRawData(pixels.data(), w, h));
-        std::filesystem::create_directories((m_dir / name).parent_path());
-        ASSERT_TRUE(image.saveToFile(path(name)));
+        m_scratch->writePng(name, w, h, ze::Color4B(r, g, b, a));
     }
 
     // The lines logged since the test began.
     std::vector<std::string> logLines() const
     {
-        std::ifstream in(m_dir / "log.txt");
+        std::ifstream in(path("log.txt"));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
@@ -112,6 +93,5 @@ protected:
         touch(ze::TouchPhase::Ended, x, y);
     }
 
-    std::filesystem::path m_dir;
-    std::string m_oldRoot;
+    std::optional<ScratchFolder> m_scratch;
 };
