@@ -16,13 +16,18 @@ void setRows(float m[9], float a, float b, float c, float d, float e, float f, f
 
 // One program for every skin: it is built from the files once and each skin carries only its
 // own uniform values. Kept for the whole process (the program rebuilds itself for a new context).
+// The skins of an effect fade at different moments; reading the two values per vertex lets
+// them all draw in one call.
 ze::ShaderProgram* hueProgram()
 {
     static ze::ShaderProgram* program = nullptr;
     if (!program) {
         program = ze::ShaderProgram::createWithFilenames("hueChange.vsh", "hueChange.fsh");
-        if (program)
+        if (program) {
             program->retain();
+            program->setVertexUniforms(
+                {{"u_hue", ze::UniformValues::Type::Mat3}, {"u_alpha", ze::UniformValues::Type::Float}});
+        }
     }
     return program;
 }

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -81,7 +82,7 @@ void BM_CascadeFrame(benchmark::State& state)
     for (int* goal : __curGoalValue)
         goal[1] = 1 << 30;
     frames(120);
-    unsigned drawCalls = 0;
+    unsigned drawCalls = 0, mostDrawCalls = 0;
     int bursts = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -95,10 +96,12 @@ void BM_CascadeFrame(benchmark::State& state)
         ze::Director::getInstance()->mainLoop(kFrame);
         state.PauseTiming();
         drawCalls = ze::Director::getInstance()->getRenderer()->getDrawCallCount();
+        mostDrawCalls = std::max(mostDrawCalls, drawCalls);
         frames(150);  // let the board settle before the next cascade
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = drawCalls;
+    state.counters["most_draw_calls"] = mostDrawCalls;  // the worst of all the measured frames
     state.counters["bursts"] = bursts;
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);

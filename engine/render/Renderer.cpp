@@ -18,22 +18,60 @@ namespace {
 
 constexpr size_t kMaxVertices = 65536;  // 16-bit indices
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// How many batches back new geometry may join one with its state, past batches it does not overlap.
+constexpr size_t kJoinWindow = 16;
 
-struct Batch {
-    Texture2D* texture;
-    ShaderProgram* program;
-    BlendFunc blend;
-    std::optional<UniformValues> uniforms;
-    size_t firstIndex;
-    size_t indexCount;
+// An axis-aligned box in design space.
+struct Bounds {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool empty = true;
+
+    void add(const Bounds& b)
+    {
+        if (b.empty)
+            return;
+        if (empty) {
+            *this = b;
+            return;
+        }
+        minX = std::min(minX, b.minX), minY = std::min(minY, b.minY);
+        maxX = std::max(maxX, b.maxX), maxY = std::max(maxY, b.maxY);
+    }
+    // Touching counts as overlapping: only a gap proves the two draw no common pixel.
+    bool overlaps(const Bounds& b) const
+    {
+        return !empty && !b.empty && minX <= b.maxX && b.minX <= maxX && minY <= b.maxY && b.minY <= maxY;
+    }
+    static Bounds of(const V2F_C4B_T2F* v, size_t count)
+    {
+        Bounds b;
+        for (size_t i = 0; i < count; ++i)
+            b.add({v[i].position.x, v[i].position.y, v[i].position.x, v[i].position.y, false});
+        return b;
+    }
 };
 
-bool sameUniforms(const std::optional<UniformValues>& batch, const UniformValues* next)
+struct Batch {
+    Texture2D* texture = nullptr;
+    ShaderProgram* program = nullptr;
+    BlendFunc blend;
+    std::optional<UniformValues> uniforms;
+    std::vector<uint16_t> indices;  // into the frame's vertices
+    Bounds bounds;
+    size_t firstIndex = 0;  // in the index buffer, when drawn
+};
+
+// Whether geometry with next's uniform values joins a batch of program holding batchValues.
+// Values the program reads per vertex never split a batch.
+bool sameUniforms(const std::optional<UniformValues>& batchValues, const UniformValues* next,
+                  const ShaderProgram& program)
 {
-    bool nextEmpty = !next || next->empty();
-    if (!batch || batch->empty())
-        return nextEmpty;
-    return !nextEmpty && *batch == *next;
+    static const UniformValues none;
+    const UniformValues& a = batchValues ? *batchValues : none;
+    const UniformValues& b = next ? *next : none;
+    if (!program.hasVertexUniforms())
+        return a == b;
+    return a.equalsIgnoring(b, [&](const std::string& name) { return program.isVertexUniform(name); });
 }
 
 }  // namespace
@@ -47,14 +85,20 @@ struct Renderer::Impl {
     uint32_t frameStamp = 0;
 
     std::vector<V2F_C4B_T2F> vertices;
-    std::vector<uint16_t> indices;
+    // Per-vertex uniform values, parallel to vertices (vertexUniformStride floats each) from the
+    // first geometry of a program that reads some; zeros for other geometry.
+    std::vector<float> vertexUniforms;
+    unsigned vertexUniformStride = 0;
+    // Batches of this flush in drawing order; the vector keeps spent batches for reuse.
     std::vector<Batch> batches;
-    std::vector<Rect> scissors;  // frame-pixel rectangles
+    size_t batchCount = 0;
+    std::vector<uint16_t> indices;  // every batch's indices, in drawing order, when drawn
+    std::vector<Rect> scissors;     // frame-pixel rectangles
 
     unsigned drawCalls = 0, quads = 0;
     unsigned lastDrawCalls = 0, lastQuads = 0;
 
-    GLuint vertexBuffer = 0, indexBuffer = 0;
+    GLuint vertexBuffer = 0, indexBuffer = 0, vertexUniformBuffer = 0;
     uint32_t bufferGeneration = 0;
 
     ShaderProgram* resolveProgram(const RenderState& state) const
@@ -65,32 +109,87 @@ struct Renderer::Impl {
                                                                     : ShaderCache::POSITION_COLOR);
     }
 
-    // The batch the next geometry joins, flushing first when its vertices would not fit.
-    Batch& batchFor(const RenderState& state, size_t vertexCount, Renderer& renderer)
+    static bool sameState(const Batch& batch, const RenderState& state, ShaderProgram* program)
     {
-        if (vertices.size() + vertexCount > kMaxVertices)
-            renderer.flush();
-        ShaderProgram* program = resolveProgram(state);
-        if (!batches.empty()) {
-            Batch& last = batches.back();
-            if (last.texture == state.texture && last.program == program && last.blend == state.blend &&
-                sameUniforms(last.uniforms, state.uniforms))
-                return last;
-        }
-        Batch batch{state.texture, program, state.blend, std::nullopt, indices.size(), 0};
-        if (state.uniforms && !state.uniforms->empty())
-            batch.uniforms = *state.uniforms;
-        batches.push_back(std::move(batch));
-        return batches.back();
+        return batch.texture == state.texture && batch.program == program && batch.blend == state.blend &&
+               (!program || sameUniforms(batch.uniforms, state.uniforms, *program));
     }
 
-    void append(const V2F_C4B_T2F* v, size_t vertexCount, const uint16_t* idx, size_t indexCount, Batch& batch)
+    // The batch that new geometry with bounds joins: the latest batch of the same state that
+    // nothing drawn after it overlaps, within the last kJoinWindow batches (drawing the geometry
+    // earlier then changes no pixel), else a new batch. Flushes first when the vertices would
+    // not fit.
+    Batch& batchFor(const RenderState& state, size_t vertexCount, const Bounds& bounds, Renderer& renderer)
     {
-        size_t base = vertices.size();
+        ShaderProgram* program = resolveProgram(state);
+        const unsigned stride = program && program->hasVertexUniforms() ? program->getVertexUniformFloats() : 0;
+        if (vertices.size() + vertexCount > kMaxVertices || (stride && vertexUniformStride && stride != vertexUniformStride))
+            renderer.flush();
+        for (size_t back = 0; back < std::min(batchCount, kJoinWindow); ++back) {
+            Batch& candidate = batches[batchCount - 1 - back];
+            if (sameState(candidate, state, program))
+                return candidate;
+            if (candidate.bounds.overlaps(bounds))
+                break;
+        }
+        if (batchCount == batches.size())
+            batches.emplace_back();
+        Batch& batch = batches[batchCount++];
+        batch.texture = state.texture;
+        batch.program = program;
+        batch.blend = state.blend;
+        batch.uniforms.reset();
+        if (state.uniforms && !state.uniforms->empty())
+            batch.uniforms = *state.uniforms;
+        batch.indices.clear();
+        batch.bounds = Bounds();
+        return batch;
+    }
+
+    void add(const V2F_C4B_T2F* v, size_t vertexCount, const uint16_t* idx, size_t indexCount,
+             const RenderState& state, Renderer& renderer)
+    {
+        const Bounds bounds = Bounds::of(v, vertexCount);
+        Batch& batch = batchFor(state, vertexCount, bounds, renderer);
+        const size_t base = vertices.size();
         vertices.insert(vertices.end(), v, v + vertexCount);
         for (size_t i = 0; i < indexCount; ++i)
-            indices.push_back(static_cast<uint16_t>(base + idx[i]));
-        batch.indexCount += indexCount;
+            batch.indices.push_back(static_cast<uint16_t>(base + idx[i]));
+        batch.bounds.add(bounds);
+        appendVertexUniforms(batch.program, state.uniforms, vertexCount);
+    }
+
+    // Keeps vertexUniforms parallel to vertices once a program reading uniforms per vertex has
+    // drawn: that program's values (the geometry's own, else the program's, else zeros) for its
+    // vertices, zeros for the others.
+    void appendVertexUniforms(const ShaderProgram* program, const UniformValues* values, size_t vertexCount)
+    {
+        const bool reads = program && program->hasVertexUniforms();
+        if (!reads && vertexUniformStride == 0)
+            return;
+        if (vertexUniformStride == 0) {
+            vertexUniformStride = program->getVertexUniformFloats();
+            vertexUniforms.assign((vertices.size() - vertexCount) * vertexUniformStride, 0.f);
+        }
+        const size_t first = vertexUniforms.size();
+        if (!reads) {
+            vertexUniforms.resize(first + vertexCount * vertexUniformStride, 0.f);
+            return;
+        }
+        for (const ShaderProgram::VertexUniform& u : program->getVertexUniforms()) {
+            const float* floats = values ? values->getFloats(u.name) : nullptr;
+            if (!floats)
+                floats = program->getUniformValues().getFloats(u.name);
+            const unsigned count = UniformValues::floatCount(u.type);
+            if (floats)
+                vertexUniforms.insert(vertexUniforms.end(), floats, floats + count);
+            else
+                vertexUniforms.resize(vertexUniforms.size() + count, 0.f);
+        }
+        vertexUniforms.reserve(first + vertexCount * vertexUniformStride);
+        for (size_t i = 1; i < vertexCount; ++i)
+            for (size_t k = 0; k < vertexUniformStride; ++k)
+                vertexUniforms.push_back(vertexUniforms[first + k]);
     }
 
     void ensureBuffers()
@@ -99,6 +198,7 @@ struct Renderer::Impl {
             return;
         glGenBuffers(1, &vertexBuffer);
         glGenBuffers(1, &indexBuffer);
+        glGenBuffers(1, &vertexUniformBuffer);
         bufferGeneration = RenderDevice::getGeneration();
     }
 
@@ -114,13 +214,71 @@ struct Renderer::Impl {
                   GLsizei(std::lround(r.size.height)));
     }
 
-    void drawBatches()
+    // Points (enable) or disables the attributes carrying program's per-vertex uniforms; a
+    // matrix takes one attribute per column.
+    void pointVertexUniforms(const ShaderProgram& program, bool enable)
     {
+        const GLsizei stride = GLsizei(vertexUniformStride * sizeof(float));
+        size_t offset = 0;
+        GLuint location = ShaderProgram::FIRST_VERTEX_UNIFORM_ATTRIB;
+        glBindBuffer(GL_ARRAY_BUFFER, vertexUniformBuffer);
+        for (const ShaderProgram::VertexUniform& u : program.getVertexUniforms()) {
+            const uint32_t columns = ShaderProgram::attributeSlots(u.type);
+            const GLint rows = GLint(UniformValues::floatCount(u.type) / columns);
+            for (uint32_t c = 0; c < columns; ++c, ++location, offset += size_t(rows) * sizeof(float)) {
+                if (!enable) {
+                    glDisableVertexAttribArray(location);
+                    continue;
+                }
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, rows, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    }
+
+    // Makes the program that draws batch current with its uniforms: the per-vertex build for a
+    // program that has one. Null when it cannot be used.
+    ShaderProgram* useProgramFor(const Batch& batch) const
+    {
+        ShaderProgram* program = batch.program;
+        if (!program)
+            return nullptr;
+        ShaderProgram* drawing = program->hasVertexUniforms() ? program->getVertexUniformBuild() : program;
+        if (!drawing || !drawing->use())
+            return nullptr;
+        drawing->applyProjection(projection, frameStamp);
+        drawing->applyOwnUniforms();
+        if (drawing != program)
+            drawing->applyNodeUniforms(program->getUniformValues());
+        if (batch.uniforms)
+            drawing->applyNodeUniforms(*batch.uniforms);
+        return drawing;
+    }
+
+    void uploadGeometry()
+    {
+        indices.clear();
+        for (size_t i = 0; i < batchCount; ++i) {
+            batches[i].firstIndex = indices.size();
+            indices.insert(indices.end(), batches[i].indices.begin(), batches[i].indices.end());
+        }
         ensureBuffers();
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(V2F_C4B_T2F)), vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STREAM_DRAW);
+        if (!vertexUniforms.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, vertexUniformBuffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexUniforms.size() * sizeof(float)), vertexUniforms.data(),
+                         GL_STREAM_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        }
+    }
+
+    void drawBatches()
+    {
+        uploadGeometry();
         const GLsizei stride = sizeof(V2F_C4B_T2F);
         glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_POSITION);
         glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_COLOR);
@@ -133,20 +291,31 @@ struct Renderer::Impl {
                               reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, u)));
         glEnable(GL_BLEND);
         glActiveTexture(GL_TEXTURE0);
-        for (Batch& batch : batches) {
-            if (!batch.program || !batch.program->use())
+        for (size_t i = 0; i < batchCount; ++i) {
+            const Batch& batch = batches[i];
+            ShaderProgram* program = batch.indices.empty() ? nullptr : useProgramFor(batch);
+            if (!program)
                 continue;
-            batch.program->applyProjection(projection, frameStamp);
-            batch.program->applyOwnUniforms();
-            if (batch.uniforms)
-                batch.program->applyNodeUniforms(*batch.uniforms);
+            const bool perVertex = program != batch.program;
+            if (perVertex)
+                pointVertexUniforms(*batch.program, true);
             glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->getName() : 0);
             glBlendFunc(batch.blend.src, batch.blend.dst);
-            glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_SHORT,
+            glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint16_t)));
+            if (perVertex)
+                pointVertexUniforms(*batch.program, false);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    void clearGeometry()
+    {
+        vertices.clear();
+        vertexUniforms.clear();
+        vertexUniformStride = 0;
+        batchCount = 0;
     }
 
     Rect designToFrame(const Rect& r) const
@@ -171,6 +340,7 @@ Renderer::~Renderer()
         m_impl->bufferGeneration == RenderDevice::getGeneration()) {
         glDeleteBuffers(1, &m_impl->vertexBuffer);
         glDeleteBuffers(1, &m_impl->indexBuffer);
+        glDeleteBuffers(1, &m_impl->vertexUniformBuffer);
     }
     delete m_impl;
 }
@@ -178,9 +348,7 @@ Renderer::~Renderer()
 void Renderer::beginFrame(const Size& framePixels, const Rect& viewport, const Size& designSize)
 {
     Impl& d = *m_impl;
-    d.vertices.clear();
-    d.indices.clear();
-    d.batches.clear();
+    d.clearGeometry();
     d.scissors.clear();
     d.drawCalls = d.quads = 0;
     d.framePixels = framePixels;
@@ -219,8 +387,7 @@ void Renderer::endFrame()
 
 void Renderer::addQuad(const Quad& quad, const RenderState& state)
 {
-    Batch& batch = m_impl->batchFor(state, 4, *this);
-    m_impl->append(&quad.bl, 4, kQuadIndices, 6, batch);
+    m_impl->add(&quad.bl, 4, kQuadIndices, 6, state, *this);
     ++m_impl->quads;
 }
 
@@ -235,21 +402,18 @@ void Renderer::addTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, con
 {
     if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxVertices)
         return;
-    Batch& batch = m_impl->batchFor(state, vertexCount, *this);
-    m_impl->append(vertices, vertexCount, indices, indexCount, batch);
+    m_impl->add(vertices, vertexCount, indices, indexCount, state, *this);
 }
 
 void Renderer::flush()
 {
     Impl& d = *m_impl;
-    for (const Batch& batch : d.batches)
-        if (batch.indexCount > 0)
+    for (size_t i = 0; i < d.batchCount; ++i)
+        if (!d.batches[i].indices.empty())
             ++d.drawCalls;
-    if (d.useGL && !d.batches.empty())
+    if (d.useGL && d.batchCount > 0)
         d.drawBatches();
-    d.vertices.clear();
-    d.indices.clear();
-    d.batches.clear();
+    d.clearGeometry();
 }
 
 void Renderer::pushScissor(const Rect& designRect)

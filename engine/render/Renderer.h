@@ -13,8 +13,9 @@ class ShaderProgram;
 class Texture2D;
 class UniformValues;
 
-// How a run of geometry is drawn. Consecutive geometry with equal states (same texture, same
-// program, same blend, equal uniform values) goes out in one draw call; any change flushes.
+// How geometry is drawn. Geometry with equal states (same texture, same program, same blend,
+// equal uniform values, except values the program reads per vertex: see
+// ShaderProgram::setVertexUniforms) shares a draw call.
 struct RenderState {
     Texture2D* texture = nullptr;     // null: untextured (the colour-only program by default)
     ShaderProgram* program = nullptr; // null: the built-in program for textured or colour-only
@@ -22,8 +23,11 @@ struct RenderState {
     const UniformValues* uniforms = nullptr;  // per-node values on top of the program's own
 };
 
-// Collects the quads of one frame and draws them in as few draw calls as the texture, shader
-// and blend runs allow. Without GL (the none back-end) it batches the same way and draws nothing.
+// Collects the geometry of one frame and draws it in as few draw calls as the states allow.
+// Geometry joins the latest batch of its state when nothing drawn after that batch overlaps it
+// (drawing it earlier then changes no pixel), looking back a few batches; otherwise a change of
+// state starts a new batch. Without GL (the none back-end) it batches the same way and draws
+// nothing.
 //
 // Positions are in design units (origin bottom-left); the projection maps the design area onto
 // the viewport given to beginFrame, so what falls outside it (the show-all borders) stays black.

@@ -70,7 +70,59 @@ ShaderProgram* ShaderProgram::createWithSource(const std::string& vertexSource, 
 
 ShaderProgram::~ShaderProgram()
 {
+    releaseVertexUniformBuild();
     destroy();
+}
+
+void ShaderProgram::releaseVertexUniformBuild()
+{
+    if (m_vertexUniformBuild)
+        m_vertexUniformBuild->release();
+    m_vertexUniformBuild = nullptr;
+    m_vertexUniforms.clear();
+    m_vertexUniformFloats = 0;
+}
+
+void ShaderProgram::setVertexUniforms(std::vector<VertexUniform> uniforms)
+{
+    releaseVertexUniformBuild();
+    if (uniforms.empty())
+        return;
+    auto* build = new ShaderProgram();
+    uint32_t location = FIRST_VERTEX_UNIFORM_ATTRIB;
+    unsigned floats = 0;
+    for (const VertexUniform& u : uniforms) {
+        if (u.type == UniformValues::Type::Int || u.name.rfind("u_", 0) != 0) {
+            ze::log("ShaderProgram: \"%s\" cannot be read per vertex (a float uniform named u_...)", u.name.c_str());
+            build->release();
+            return;
+        }
+        build->m_extraAttributes.emplace_back("a_" + u.name.substr(2), location);
+        location += attributeSlots(u.type);
+        floats += UniformValues::floatCount(u.type);
+    }
+    const std::string define = "#define ZE_VERTEX_UNIFORMS 1\n";
+    if (!build->initWithSource(define + m_vertexSource, define + m_fragmentSource)) {
+        ze::log("ShaderProgram: the per-vertex build does not compile; quads with other values draw apart");
+        build->release();
+        return;
+    }
+    m_vertexUniformBuild = build;
+    m_vertexUniforms = std::move(uniforms);
+    m_vertexUniformFloats = floats;
+}
+
+uint32_t ShaderProgram::attributeSlots(UniformValues::Type type)
+{
+    return type == UniformValues::Type::Mat3 ? 3 : type == UniformValues::Type::Mat4 ? 4 : 1;
+}
+
+bool ShaderProgram::isVertexUniform(const std::string& name) const
+{
+    for (const VertexUniform& u : m_vertexUniforms)
+        if (u.name == name)
+            return true;
+    return false;
 }
 
 bool ShaderProgram::initWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)
@@ -89,6 +141,7 @@ bool ShaderProgram::initWithFilenames(const std::string& vertexFile, const std::
 
 bool ShaderProgram::initWithSource(const std::string& vertexSource, const std::string& fragmentSource)
 {
+    releaseVertexUniformBuild();
     destroy();
     m_vertexSource = vertexSource;
     m_fragmentSource = withPrecision(fragmentSource);
@@ -115,6 +168,8 @@ bool ShaderProgram::build()
     glBindAttribLocation(program, VERTEX_ATTRIB_POSITION, ATTRIBUTE_POSITION);
     glBindAttribLocation(program, VERTEX_ATTRIB_COLOR, ATTRIBUTE_COLOR);
     glBindAttribLocation(program, VERTEX_ATTRIB_TEX_COORD, ATTRIBUTE_TEX_COORD);
+    for (const auto& [name, location] : m_extraAttributes)
+        glBindAttribLocation(program, location, name.c_str());
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);

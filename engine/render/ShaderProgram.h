@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/UniformValues.h"
@@ -58,6 +59,27 @@ public:
     void setUniformInt(const std::string& name, int value) { m_values.setInt(name, value); m_valuesDirty = true; }
     const UniformValues& getUniformValues() const { return m_values; }
 
+    // Uniforms the program can also read per vertex, so that quads whose values differ only in
+    // them still share a draw call. The renderer draws such quads with a second build of the same
+    // sources, compiled with `#define ZE_VERTEX_UNIFORMS`, in which each of these uniforms is
+    // read from the attribute named like it with "a_" for "u_" (u_hue: attribute a_hue of the
+    // same type); the renderer fills those attributes with every quad's own values.
+    struct VertexUniform {
+        std::string name;
+        UniformValues::Type type;
+    };
+    void setVertexUniforms(std::vector<VertexUniform> uniforms);
+    const std::vector<VertexUniform>& getVertexUniforms() const { return m_vertexUniforms; }
+    bool hasVertexUniforms() const { return !m_vertexUniforms.empty(); }
+    // Attribute locations a value of type takes: one per matrix column, else one. The vertex
+    // uniforms take consecutive locations after the standard attributes, in the order given.
+    static uint32_t attributeSlots(UniformValues::Type type);
+    static constexpr uint32_t FIRST_VERTEX_UNIFORM_ATTRIB = VERTEX_ATTRIB_TEX_COORD + 1;
+    bool isVertexUniform(const std::string& name) const;
+    unsigned getVertexUniformFloats() const { return m_vertexUniformFloats; }
+    // The build reading the vertex uniforms as attributes (null when the program has none).
+    ShaderProgram* getVertexUniformBuild() const { return m_vertexUniformBuild; }
+
     const std::string& getVertexSource() const { return m_vertexSource; }
     const std::string& getFragmentSource() const { return m_fragmentSource; }
 
@@ -72,6 +94,7 @@ public:
 private:
     bool build();
     void destroy();
+    void releaseVertexUniformBuild();
 
     std::string m_vertexSource, m_fragmentSource;
     uint32_t m_program = 0;
@@ -81,6 +104,11 @@ private:
     UniformValues m_values;
     bool m_valuesDirty = false;
     uint32_t m_projectionStamp = 0;
+
+    std::vector<VertexUniform> m_vertexUniforms;
+    unsigned m_vertexUniformFloats = 0;
+    ShaderProgram* m_vertexUniformBuild = nullptr;  // owned
+    std::vector<std::pair<std::string, uint32_t>> m_extraAttributes;  // bound at link
 };
 
 }  // namespace ze

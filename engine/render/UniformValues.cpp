@@ -83,6 +83,20 @@ const int* UniformValues::getInt(const std::string& name) const
     return nullptr;
 }
 
+unsigned UniformValues::floatCount(Type type)
+{
+    switch (type) {
+    case Type::Vec2: return 2;
+    case Type::Vec3: return 3;
+    case Type::Vec4: return 4;
+    case Type::Mat3: return 9;
+    case Type::Mat4: return 16;
+    case Type::Float:
+    case Type::Int: return 1;
+    }
+    return 1;
+}
+
 void UniformValues::applyTo(ShaderProgram& program) const
 {
     for (const Entry& e : m_entries) {

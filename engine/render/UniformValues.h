@@ -33,7 +33,28 @@ public:
     // Uploads every value to program, which must be in use.
     void applyTo(ShaderProgram& program) const;
 
+    // How many floats a value of type takes (1 for Int).
+    static unsigned floatCount(Type type);
+
     bool operator==(const UniformValues& o) const { return m_entries == o.m_entries; }
+    // Equality of the values whose names ignored(name) leaves out; the sets are compared in
+    // the order the values were first set, as operator== does.
+    template <typename Ignored>
+    bool equalsIgnoring(const UniformValues& o, Ignored ignored) const
+    {
+        auto a = m_entries.begin(), b = o.m_entries.begin();
+        for (;;) {
+            while (a != m_entries.end() && ignored(a->name))
+                ++a;
+            while (b != o.m_entries.end() && ignored(b->name))
+                ++b;
+            if (a == m_entries.end() || b == o.m_entries.end())
+                return a == m_entries.end() && b == o.m_entries.end();
+            if (!(*a == *b))
+                return false;
+            ++a, ++b;
+        }
+    }
     bool operator!=(const UniformValues& o) const { return !(*this == o); }
 
 private:

@@ -1,7 +1,6 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -80,10 +79,9 @@ bool Sprite::initWithFileOrFrame(const std::string& fileName, const Rect* rect)
         ze::log("Sprite: empty picture name");
         return false;
     }
-    if (!FileUtils::getInstance()->isFileExist(fileName)) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(fileName); frame && !rect)
-            return initWithSpriteFrame(frame);
-    }
+    // A loaded sheet that packs the picture under its file name draws it from the shared texture.
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(fileName); frame && !rect)
+        return initWithSpriteFrame(frame);
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(fileName);
     if (!texture)
         return false;
@@ -183,11 +181,9 @@ void Sprite::setTexture(Texture2D* texture)
 
 bool Sprite::setTexture(const std::string& fileName)
 {
-    if (!FileUtils::getInstance()->isFileExist(fileName)) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(fileName)) {
-            setSpriteFrame(frame);
-            return true;
-        }
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(fileName)) {
+        setSpriteFrame(frame);
+        return true;
     }
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(fileName);
     if (!texture)

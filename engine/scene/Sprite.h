@@ -20,13 +20,14 @@ namespace ze {
 //
 // Custom drawing: setShaderProgram() gives the sprite its own program; getUniformValues() holds
 // values for that program that belong to this sprite alone (the renderer never merges quads
-// whose values differ). Subclasses can hook initWithTexture() (every initialiser ends there)
+// whose values differ, except those the program reads per vertex). Subclasses can hook initWithTexture() (every initialiser ends there)
 // and updateColor() (runs whenever the displayed colour or opacity changes).
 class Sprite : public Node {
 public:
     static Sprite* create();
-    // A picture file through the texture cache; when no such file exists but a sprite frame of
-    // that name does, the frame. Null (with a log line) otherwise.
+    // A sprite frame of that name when a loaded sheet has one (sheets pack small pictures under
+    // their file names so that they share a texture), else the picture file through the texture
+    // cache. Null (with a log line) when neither exists.
     static Sprite* create(const std::string& fileName);
     static Sprite* create(const std::string& fileName, const Rect& rect);
     static Sprite* createWithTexture(Texture2D* texture);

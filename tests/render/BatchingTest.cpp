@@ -2,11 +2,14 @@
 // frame into draw calls, and what reaches the vertices.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RenderFixture.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -113,6 +116,77 @@ TEST_F(BatchingTest, EqualUniformValuesShareABatchDifferentOnesDoNot)
         s->getUniformValues().setFloat("u_alpha", hue);
     }
     EXPECT_EQ(drawCalls(), 2u);
+}
+
+TEST_F(BatchingTest, GeometryJoinsAnEarlierBatchOnlyPastWhatItDoesNotOverlap)
+{
+    // Three 32 x 32 sprites, textures 0, 1, 0, the last one at x; the first two stand apart.
+    struct Case {
+        const char* name;
+        float lastX;
+        unsigned drawCalls;
+    } cases[] = {
+        {"apart from the middle one: joins the first", 400, 2},
+        {"over the middle one: drawn after it", 215, 3},
+        {"touching the middle one counts as over it", 232, 3},
+        {"over the first one only: joins it", 110, 2},
+    };
+    for (const Case& c : cases) {
+        m_scene = Scene::create();
+        add(0)->setPosition(100, 100);
+        add(1)->setPosition(200, 100);
+        add(0)->setPosition(c.lastX, 100);
+        EXPECT_EQ(drawCalls(), c.drawCalls) << c.name;
+    }
+}
+
+TEST_F(BatchingTest, JoiningLooksBackOnlyAFewBatches)
+{
+    // Alternating textures, texture 0 in the left half and texture 1 in the right: each sprite
+    // joins the batch of its texture (a batch is judged by the box round all its geometry); a
+    // long enough run of other batches in between starts a new one.
+    for (int i = 0; i < 40; ++i)
+        add(i % 2)->setPosition(float(20 + (i % 2) * 300 + (i / 2 % 5) * 50), float(20 + (i / 10) * 50));
+    EXPECT_EQ(drawCalls(), 2u);
+    m_scene = Scene::create();
+    add(0)->setPosition(20, 20);
+    for (int i = 0; i < 20; ++i) {  // twenty batches that cannot merge: overlapping, alternating programs
+        Sprite* s = add(1);
+        s->setPosition(300, 300);
+        s->setBlendFunc(i % 2 ? BlendFunc::additive() : BlendFunc::alphaPremultiplied());
+    }
+    add(0)->setPosition(20, 500);
+    EXPECT_EQ(drawCalls(), 22u);
+}
+
+TEST_F(BatchingTest, ValuesReadPerVertexDoNotSplitTheBatch)
+{
+    ShaderProgram* program = ShaderProgram::createWithSource(ShaderCache::defaultVertexSource(),
+                                                             ShaderCache::textureColorFragmentSource());
+    ASSERT_TRUE(program);
+    program->setVertexUniforms({{"u_tint", UniformValues::Type::Vec3}});
+    ASSERT_TRUE(program->getVertexUniformBuild());
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*, int)> set;
+        unsigned drawCalls;
+    } cases[] = {
+        {"different per-vertex values", [](Sprite* s, int i) { s->getUniformValues().setVec3("u_tint", float(i), 0, 1); }, 1},
+        {"a per-vertex value on some only", [](Sprite* s, int i) { if (i) s->getUniformValues().setVec3("u_tint", 1, 0, 0); }, 1},
+        {"different other values", [](Sprite* s, int i) {
+             s->getUniformValues().setVec3("u_tint", 1, 0, 0);
+             s->getUniformValues().setFloat("u_alpha", float(i % 2));
+         }, 3},
+    };
+    for (const Case& c : cases) {
+        m_scene = Scene::create();
+        for (int i = 0; i < 3; ++i) {
+            Sprite* s = add(0);
+            s->setShaderProgram(program);
+            c.set(s, i);
+        }
+        EXPECT_EQ(drawCalls(), c.drawCalls) << c.name;
+    }
 }
 
 TEST_F(BatchingTest, ColourOnlyQuadsBatchApartFromTexturedOnes)

@@ -141,4 +141,82 @@ TEST_F(OffscreenTest, CustomProgramWithPerSpriteUniforms)
     EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawCallCount(), 2u);
 }
 
+TEST_F(OffscreenTest, ValuesReadPerVertexDrawInOneCall)
+{
+    writePng("white.png", 4, 4, Color4B(255, 255, 255, 255));
+    const char* vertex =
+        "attribute vec2 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;\n"
+        "uniform mat4 u_MVPMatrix; varying vec2 v_texCoord;\n"
+        "#ifdef ZE_VERTEX_UNIFORMS\n"
+        "attribute vec3 a_tint; varying vec3 v_tint;\n"
+        "#endif\n"
+        "void main() {\n"
+        "  gl_Position = u_MVPMatrix * vec4(a_position, 0.0, 1.0); v_texCoord = a_texCoord;\n"
+        "#ifdef ZE_VERTEX_UNIFORMS\n"
+        "  v_tint = a_tint;\n"
+        "#endif\n"
+        "}\n";
+    const char* fragment =
+        "varying vec2 v_texCoord; uniform sampler2D u_texture;\n"
+        "#ifdef ZE_VERTEX_UNIFORMS\n"
+        "varying vec3 v_tint;\n"
+        "#else\n"
+        "uniform vec3 u_tint;\n"
+        "#define v_tint u_tint\n"
+        "#endif\n"
+        "void main() { gl_FragColor = vec4(v_tint, 1.0) * texture2D(u_texture, v_texCoord); }\n";
+    startView(108, 192);
+    ShaderProgram* program = ShaderProgram::createWithSource(vertex, fragment);
+    ASSERT_TRUE(program);
+    program->setVertexUniforms({{"u_tint", UniformValues::Type::Vec3}});
+    ASSERT_TRUE(program->getVertexUniformBuild());
+    // Three tints, and a plain sprite between the second and third that they do not overlap.
+    Scene* scene = Scene::create();
+    const float tints[3][3] = {{1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::create("white.png");
+        s->setScale(40);
+        s->setPosition(90 + 180 * i, 480);
+        s->setShaderProgram(program);
+        s->getUniformValues().setVec3("u_tint", tints[i][0], tints[i][1], tints[i][2]);
+        scene->addChild(s);
+        if (i == 1) {
+            Sprite* plain = Sprite::create("white.png");
+            plain->setScale(20);
+            plain->setPosition(270, 800);
+            scene->addChild(plain);
+        }
+    }
+    Image shot = render(scene);
+    ASSERT_TRUE(shot.isValid());
+    expectColor(shot, 18, 96, {255, 255, 0, 255}, "first tint");
+    expectColor(shot, 54, 96, {0, 255, 255, 255}, "second tint");
+    expectColor(shot, 90, 96, {255, 0, 255, 255}, "third tint");
+    expectColor(shot, 54, 32, {255, 255, 255, 255}, "plain sprite");
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawCallCount(), 2u);
+}
+
+TEST_F(OffscreenTest, OverlappingGeometryKeepsItsOrder)
+{
+    // Red, green over it, then red again over the green: the second red must not join the
+    // first red's call, or the green would cover it.
+    writePng("red.png", 4, 4, Color4B(255, 0, 0, 255));
+    writePng("green.png", 4, 4, Color4B(0, 255, 0, 255));
+    startView(108, 192);
+    Scene* scene = Scene::create();
+    const struct { const char* file; float x; } sprites[] = {{"red.png", 200}, {"green.png", 270}, {"red.png", 340}};
+    for (const auto& sprite : sprites) {
+        Sprite* s = Sprite::create(sprite.file);
+        s->setScale(30);  // 120 units wide: each overlaps its neighbour by 50
+        s->setPosition(sprite.x, 480);
+        scene->addChild(s);
+    }
+    Image shot = render(scene);
+    ASSERT_TRUE(shot.isValid());
+    expectColor(shot, 30, 96, {255, 0, 0, 255}, "first red alone");
+    expectColor(shot, 50, 96, {0, 255, 0, 255}, "green over the first red");
+    expectColor(shot, 62, 96, {255, 0, 0, 255}, "second red over the green");
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawCallCount(), 3u);
+}
+
 }  // namespace

@@ -150,9 +150,19 @@ TEST_F(PlistFixture, SheetFormatsTwoAndThree)
     EXPECT_EQ(sprite->getContentSize(), Size(14, 26));
     EXPECT_EQ(Sprite::create("c.png")->getSpriteFrame()->getRect(), c->getRect());  // a frame stands in for a file
 
+    // A picture file that a loaded sheet also packs is drawn from the sheet; once the sheet is
+    // gone, from the file again.
+    writePng("a.png", 14, 26, Color4B(0, 0, 255, 255));
+    EXPECT_EQ(Sprite::create("a.png")->getTexture(), a->getTexture());
     cache->removeSpriteFramesFromFile("sheets/s2.plist");
     EXPECT_FALSE(cache->findSpriteFrame("a.png"));
     EXPECT_TRUE(cache->findSpriteFrame("c.png"));
+    Sprite* fromFile = Sprite::create("a.png");
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->getTexture()->getPixelsWide(), 14);
+    Sprite* reloaded = Sprite::create("c.png");
+    reloaded->setTexture("a.png");
+    EXPECT_EQ(reloaded->getTexture()->getPixelsWide(), 14);
 }
 
 TEST_F(PlistFixture, BrokenSheetsGiveNullAndNoCrash)

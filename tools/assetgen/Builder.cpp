@@ -46,10 +46,21 @@ void Builder::collect() {
         m_pictureSheet[r.head.str(0)] = r.sheet;
         frameIndex += r.head.str(0) + ":" + r.sheet + "\n";
     }
+    std::map<std::string, const Recipe*> pictureFiles;
+    for (const Recipe& r : m_book.entries())
+        if (r.head.op == "pic" && r.sheet.empty()) pictureFiles[r.head.str(0)] = &r;
     for (const Recipe& r : m_book.entries()) {
         const std::string& op = r.head.op;
         std::string name = r.head.str(0);
-        if (op == "sheet") {
+        if (op == "pack") {
+            // A picture file that is also a frame of this sheet, under the same name.
+            auto it = pictureFiles.find(name);
+            if (r.sheet.empty() || it == pictureFiles.end())
+                std::fprintf(stderr, "assetgen: %s: 'pack %s' needs a picture file recipe and a sheet\n",
+                             r.head.where.c_str(), name.c_str());
+            else
+                sheets[r.sheet].push_back(it->second);
+        } else if (op == "sheet") {
             if (!sheets.count(name)) sheetOrder.push_back(name);
             sheets[name];
         } else if (op == "pic" && !r.sheet.empty()) {
