@@ -15,6 +15,9 @@ class Node;
 constexpr int CurMode_gate = 0;       // level mode: map levels with goals
 constexpr int CurMode_challenge = 1;  // challenge mode: score target and boss
 
+// The score a challenge of type t must beat: 5000, 8000, 12000, 17000, ...
+constexpr int challengeTarget(int type) { return (type * type + 5 * type) * 500 + 5000; }
+
 // Board and levels.
 extern int __cols;
 extern int __rows;

@@ -654,12 +654,6 @@ const ze::Vec2 kClockPosition(67, 917);
 bool levelPlay() { return __curMode == CurMode_gate; }
 bool challengePlay() { return __curMode == CurMode_challenge; }
 
-// The score a challenge of type t must beat: 5000, 8000, 12000, 17000, ...
-float challengeTarget(int t)
-{
-    return (0.5f * t * t + 2.5f * t) * 1000 + 5000;
-}
-
 void setTouchEnabled(bool enabled)
 {
     ze::Director::getInstance()->getEventDispatcher()->setEnabled(enabled);

@@ -90,8 +90,6 @@ std::string format2(const char* pattern, int a, int b)
 
 const FruitLook* fruitLook(int kind) { return isFruitKind(kind) ? &kFruitLooks[kind - 1] : nullptr; }
 
-int challengeTarget(int type) { return static_cast<int>((0.5 * type * type + 2.5 * type) * 1000 + 5000); }
-
 float distance(const ze::Vec2& a, const ze::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // A bar meter filling from its bottom-left corner along rate ((1, 0) rightwards, (0, 1) upwards).
