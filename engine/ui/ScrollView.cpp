@@ -14,6 +14,31 @@ constexpr float kDeceleration = 4;     // per second: the release speed falls by
 constexpr float kStopSpeed = 5;        // design units per second
 constexpr double kSpeedWindow = 0.1;   // seconds of drag that set the release speed
 constexpr float kScrollBarWidth = 4;
+constexpr float kRubberBand = 0.5f;              // container distance per finger distance past a bound
+constexpr float kMaxOvershoot = 0.25f;           // of the view's size
+constexpr float kOvershootDeceleration = 24;     // per second: inertia past a bound dies within ~0.15 s
+constexpr float kOvershootStopSpeed = 60;        // design units per second
+
+// One axis of a drag with bounce on: the part of the move beyond [low, high] counts half.
+float bandAxis(float position, float delta, float low, float high)
+{
+    float target = position + delta;
+    if (target > high) {
+        float from = std::max(position, high);
+        return from + (target - from) * kRubberBand;
+    }
+    if (target < low) {
+        float from = std::min(position, low);
+        return from + (target - from) * kRubberBand;
+    }
+    return target;
+}
+
+// Whether a move from before to now reached edge (or passed it) coming from the inside.
+bool reached(float before, float now, float edge, bool upwards)
+{
+    return upwards ? before < edge && now >= edge : before > edge && now <= edge;
+}
 }  // namespace
 
 ScrollView* ScrollView::create()
@@ -79,10 +104,36 @@ Vec2 ScrollView::getMinContainerPosition() const
     return Vec2(std::min(0.f, view.width - inner.width), std::min(0.f, view.height - inner.height));
 }
 
-void ScrollView::setInnerContainerPosition(const Vec2& position)
+Vec2 ScrollView::clampToBounds(const Vec2& position) const
 {
     Vec2 low = getMinContainerPosition();
-    m_inner->setPosition(Vec2(std::clamp(position.x, low.x, 0.f), std::clamp(position.y, low.y, 0.f)));
+    return Vec2(std::clamp(position.x, low.x, 0.f), std::clamp(position.y, low.y, 0.f));
+}
+
+Vec2 ScrollView::limitOvershoot(const Vec2& position) const
+{
+    Vec2 low = getMinContainerPosition();
+    float x = getContentSize().width * kMaxOvershoot, y = getContentSize().height * kMaxOvershoot;
+    return Vec2(std::clamp(position.x, low.x - x, x), std::clamp(position.y, low.y - y, y));
+}
+
+bool ScrollView::isPastBounds() const
+{
+    return clampToBounds(m_inner->getPosition()) != m_inner->getPosition();
+}
+
+void ScrollView::setInnerContainerPosition(const Vec2& position)
+{
+    m_inner->setPosition(clampToBounds(position));
+}
+
+void ScrollView::setBounceEnabled(bool enabled)
+{
+    m_bounce = enabled;
+    if (!enabled && isPastBounds()) {
+        stopScroll();
+        setInnerContainerPosition(m_inner->getPosition());
+    }
 }
 
 const Vec2& ScrollView::getInnerContainerPosition() const
@@ -169,12 +220,47 @@ Vec2 ScrollView::allowed(const Vec2& delta) const
 
 bool ScrollView::moveContainer(const Vec2& delta)
 {
+    return placeContainer(clampToBounds(m_inner->getPosition() + allowed(delta)));
+}
+
+bool ScrollView::placeContainer(const Vec2& position)
+{
     Vec2 before = m_inner->getPosition();
-    setInnerContainerPosition(before + allowed(delta));
-    if (m_inner->getPosition() == before)
+    // Exactly position on the allowed axes, so that a bound is met exactly.
+    Vec2 axes = allowed(Vec2(1, 1));
+    Vec2 target(axes.x != 0 ? position.x : before.x, axes.y != 0 ? position.y : before.y);
+    if (target == before)
         return false;
+    m_inner->setPosition(target);
     report(EventType::SCROLLING);
     reportBounds(before);
+    return true;
+}
+
+Vec2 ScrollView::rubberBand(const Vec2& delta) const
+{
+    const Vec2& position = m_inner->getPosition();
+    Vec2 low = getMinContainerPosition();
+    Vec2 move = allowed(delta);
+    return limitOvershoot(Vec2(bandAxis(position.x, move.x, low.x, 0), bandAxis(position.y, move.y, low.y, 0)));
+}
+
+bool ScrollView::bounceBack()
+{
+    Vec2 now = m_inner->getPosition();
+    Vec2 target = clampToBounds(now);
+    if (target == now)
+        return false;
+    autoScrollTo(target, kBounceTime);
+    Vec2 low = getMinContainerPosition();
+    if (now.y < low.y)
+        report(EventType::BOUNCE_TOP);
+    if (now.y > 0)
+        report(EventType::BOUNCE_BOTTOM);
+    if (now.x > 0)
+        report(EventType::BOUNCE_LEFT);
+    if (now.x < low.x)
+        report(EventType::BOUNCE_RIGHT);
     return true;
 }
 
@@ -182,13 +268,14 @@ void ScrollView::reportBounds(const Vec2& before)
 {
     Vec2 now = m_inner->getPosition();
     Vec2 low = getMinContainerPosition();
-    if (now.y != before.y && now.y == low.y)
+    // Only an axis with something to scroll has ends to reach.
+    if (low.y < 0 && reached(before.y, now.y, low.y, false))
         report(EventType::SCROLL_TO_TOP);
-    if (now.y != before.y && now.y == 0 && low.y < 0)
+    if (low.y < 0 && reached(before.y, now.y, 0, true))
         report(EventType::SCROLL_TO_BOTTOM);
-    if (now.x != before.x && now.x == 0 && low.x < 0)
+    if (low.x < 0 && reached(before.x, now.x, 0, true))
         report(EventType::SCROLL_TO_LEFT);
-    if (now.x != before.x && now.x == low.x)
+    if (low.x < 0 && reached(before.x, now.x, low.x, false))
         report(EventType::SCROLL_TO_RIGHT);
 }
 
@@ -217,7 +304,10 @@ void ScrollView::dragWith(Touch* touch)
     }
     m_recentDelta += delta;
     m_lastMoveTime = m_time;
-    moveContainer(delta);
+    if (m_bounce)
+        placeContainer(rubberBand(delta));
+    else
+        moveContainer(delta);
 }
 
 void ScrollView::release()
@@ -227,6 +317,8 @@ void ScrollView::release()
     m_velocity = m_inertia && m_dragging && fresh ? allowed(m_recentDelta / float(span)) : Vec2();
     m_dragging = false;
     m_trackedTouch = nullptr;
+    if (m_bounce)
+        bounceBack();
 }
 
 void ScrollView::onTouchPhase(TouchEventType type, Touch* touch)
@@ -272,6 +364,11 @@ void ScrollView::onExit()
 {
     m_trackedTouch = nullptr;
     m_dragging = false;
+    // Dropped mid-drag past a bound: nothing would bring it back.
+    if (isPastBounds()) {
+        stopScroll();
+        setInnerContainerPosition(m_inner->getPosition());
+    }
     Layout::onExit();
 }
 
@@ -282,17 +379,32 @@ void ScrollView::update(float dt)
         m_autoElapsed += dt;
         float t = m_autoTime > 0 ? std::min(m_autoElapsed / m_autoTime, 1.f) : 1.f;
         float eased = tweenfunc::quadEaseOut(t);
-        Vec2 target = m_autoFrom + (m_autoTo - m_autoFrom) * eased;
-        moveContainer(target - m_inner->getPosition());
+        // Not clamped: a bounce eases back from past a bound.
+        placeContainer(t >= 1 ? m_autoTo : m_autoFrom + (m_autoTo - m_autoFrom) * eased);
         if (t >= 1)
             m_autoScrolling = false;
         return;
     }
-    if (m_dragging || m_velocity == Vec2())
-        return;
-    if (!moveContainer(m_velocity * dt)) {
-        m_velocity = Vec2();  // against a bound
-        return;
+    if (!m_dragging && m_velocity != Vec2())
+        coast(dt);
+}
+
+void ScrollView::coast(float dt)
+{
+    if (!m_bounce) {
+        if (!moveContainer(m_velocity * dt)) {
+            m_velocity = Vec2();  // against a bound
+            return;
+        }
+    } else {
+        bool moved = placeContainer(limitOvershoot(m_inner->getPosition() + allowed(m_velocity * dt)));
+        if (isPastBounds()) {
+            // Out there the inertia brakes hard, then the container eases back.
+            m_velocity *= std::exp(-kOvershootDeceleration * dt);
+            if (!moved || m_velocity.length() < kOvershootStopSpeed)
+                bounceBack();
+            return;
+        }
     }
     m_velocity *= std::exp(-kDeceleration * dt);
     if (m_velocity.length() < kStopSpeed)
@@ -323,13 +435,13 @@ void ScrollView::drawScrollBar(Renderer* renderer, const AffineTransform& transf
     };
     if (low.y < 0 && m_direction != Direction::HORIZONTAL) {
         float length = view.height * view.height / inner.height;
-        float along = (view.height - length) * (1 - m_inner->getPositionY() / low.y);
+        float along = (view.height - length) * std::clamp(1 - m_inner->getPositionY() / low.y, 0.f, 1.f);
         float top = view.height - along;
         bar(view.width - kScrollBarWidth - 2, top - length, view.width - 2, top);
     }
     if (low.x < 0 && m_direction != Direction::VERTICAL) {
         float length = view.width * view.width / inner.width;
-        float along = (view.width - length) * (m_inner->getPositionX() / low.x);
+        float along = (view.width - length) * std::clamp(m_inner->getPositionX() / low.x, 0.f, 1.f);
         bar(along, 2, along + length, 2 + kScrollBarWidth);
     }
 }

@@ -11,13 +11,32 @@ namespace ze::ui {
 // (the container never leaves a gap inside the view); on release it keeps going with the
 // drag's speed and slows down (inertia). A drag that starts on a button inside still scrolls:
 // once the touch has moved 10 units the button hears CANCELED and the view takes over.
+//
+// With bounce on, a drag may pull the container past a bound, at half the finger's distance
+// and at most a quarter of the view's size; inertia may carry it past too, braking hard. On
+// release, or once the inertia is spent out there, it eases back onto the bound in
+// kBounceTime seconds and reports the BOUNCE_ event of that edge as it starts back. Positions
+// set from code are always clamped.
 class ScrollView : public Layout {
 public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
-    enum class EventType { SCROLLING, SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT };
+    // SCROLL_TO_ reports that the container reached (or passed) the bound that shows that end of
+    // the content; BOUNCE_ that it starts easing back from past that end.
+    enum class EventType {
+        SCROLLING,
+        SCROLL_TO_TOP,
+        SCROLL_TO_BOTTOM,
+        SCROLL_TO_LEFT,
+        SCROLL_TO_RIGHT,
+        BOUNCE_TOP,
+        BOUNCE_BOTTOM,
+        BOUNCE_LEFT,
+        BOUNCE_RIGHT,
+    };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
     static constexpr float kDragThreshold = 10;
+    static constexpr float kBounceTime = 0.4f;
 
     static ScrollView* create();
     bool init() override;
@@ -52,6 +71,9 @@ public:
 
     void setInertiaScrollEnabled(bool enabled) { m_inertia = enabled; }
     bool isInertiaScrollEnabled() const { return m_inertia; }
+    // Off by default. Switching it off puts a container that is past a bound back at once.
+    void setBounceEnabled(bool enabled);
+    bool isBounceEnabled() const { return m_bounce; }
     void setScrollBarEnabled(bool enabled) { m_scrollBar = enabled; }
     bool isScrollBarEnabled() const { return m_scrollBar; }
     void addEventListener(const EventCallback& callback) { m_eventCallback = callback; }
@@ -76,6 +98,17 @@ protected:
     bool moveContainer(const Vec2& delta);
 
 private:
+    // Puts the container at position as it is (allowed axes only) and reports the move.
+    bool placeContainer(const Vec2& position);
+    Vec2 clampToBounds(const Vec2& position) const;
+    // Where a drag by delta takes the container with bounce on: half speed past a bound.
+    Vec2 rubberBand(const Vec2& delta) const;
+    // No further past a bound than the overshoot limit.
+    Vec2 limitOvershoot(const Vec2& position) const;
+    bool isPastBounds() const;
+    // Eases a container that is past a bound back onto it; false when it is within.
+    bool bounceBack();
+    void coast(float dt);
     void autoScrollTo(const Vec2& target, float time);
     void beginDrag(Touch* touch);
     void dragWith(Touch* touch);
@@ -89,6 +122,7 @@ private:
     Direction m_direction = Direction::VERTICAL;
     bool m_inertia = true;
     bool m_scrollBar = true;
+    bool m_bounce = false;
     bool m_dragging = false;
     Touch* m_trackedTouch = nullptr;
     Vec2 m_velocity;
