@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/TextInputDispatcher.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -42,32 +44,44 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
             return false;
         };
         if (!(words >> at >> t >> verb) || at != "at" || !allFinite({t}) || t < 0)
-            return fail("expected 'at SECONDS tap|drag|key ...'");
+            return fail("expected 'at SECONDS tap|drag|key|type ...'");
         std::string rest;
         if (verb == "tap") {
             double x, y;
             if (!(words >> x >> y) || !allFinite({x, y}) || (words >> rest))
                 return fail("expected 'tap X Y'");
-            out.steps.push_back({t, ScriptStep::Kind::TouchBegan, ze::Vec2(float(x), float(y))});
-            out.steps.push_back({t, ScriptStep::Kind::TouchEnded, ze::Vec2(float(x), float(y))});
+            out.steps.push_back({t, ScriptStep::Kind::TouchBegan, ze::Vec2(float(x), float(y)), {}});
+            out.steps.push_back({t, ScriptStep::Kind::TouchEnded, ze::Vec2(float(x), float(y)), {}});
         } else if (verb == "drag") {
             double x1, y1, x2, y2, duration;
             if (!(words >> x1 >> y1 >> x2 >> y2 >> duration) || !allFinite({x1, y1, x2, y2, duration}) ||
                 duration < 0 || (words >> rest))
                 return fail("expected 'drag X1 Y1 X2 Y2 DURATION'");
             ze::Vec2 from{float(x1), float(y1)}, to{float(x2), float(y2)};
-            out.steps.push_back({t, ScriptStep::Kind::TouchBegan, from});
+            out.steps.push_back({t, ScriptStep::Kind::TouchBegan, from, {}});
             int moves = std::max(1, static_cast<int>(std::ceil(duration / kDragStep)));
             for (int i = 1; i <= moves; ++i) {
                 float f = static_cast<float>(i) / moves;
-                out.steps.push_back({t + duration * f, ScriptStep::Kind::TouchMoved, from + (to - from) * f});
+                out.steps.push_back({t + duration * f, ScriptStep::Kind::TouchMoved, from + (to - from) * f, {}});
             }
-            out.steps.push_back({t + duration, ScriptStep::Kind::TouchEnded, to});
+            out.steps.push_back({t + duration, ScriptStep::Kind::TouchEnded, to, {}});
         } else if (verb == "key") {
+            static const std::map<std::string, ScriptStep::Kind> keys = {
+                {"back", ScriptStep::Kind::KeyBack},
+                {"backspace", ScriptStep::Kind::KeyBackspace},
+                {"return", ScriptStep::Kind::KeyReturn},
+            };
             std::string key;
-            if (!(words >> key) || key != "back" || (words >> rest))
-                return fail("expected 'key back'");
-            out.steps.push_back({t, ScriptStep::Kind::KeyBack, {}});
+            if (!(words >> key) || !keys.count(key) || (words >> rest))
+                return fail("expected 'key back|backspace|return'");
+            out.steps.push_back({t, keys.at(key), {}, {}});
+        } else if (verb == "type") {
+            std::getline(words >> std::ws, rest);
+            if (!rest.empty() && rest.back() == '\r')
+                rest.pop_back();
+            if (rest.empty())
+                return fail("expected 'type TEXT'");
+            out.steps.push_back({t, ScriptStep::Kind::TypeText, {}, rest});
         } else {
             return fail("unknown input");
         }
@@ -97,6 +111,21 @@ void ScriptPlayer::deliverUntil(double gameTime)
         case ScriptStep::Kind::KeyBack:
             dispatcher->handleKey(ze::KeyCode::Back, true);
             dispatcher->handleKey(ze::KeyCode::Back, false);
+            break;
+        // Text is dropped while input is off, as the platform's is.
+        case ScriptStep::Kind::KeyBackspace:
+            if (dispatcher->isEnabled())
+                ze::TextInputDispatcher::getInstance()->dispatchEditKey(ze::TextEditKey::Backspace);
+            break;
+        case ScriptStep::Kind::KeyReturn:
+            if (dispatcher->isEnabled())
+                ze::TextInputDispatcher::getInstance()->dispatchEditKey(ze::TextEditKey::Return);
+            dispatcher->handleKey(ze::KeyCode::Enter, true);
+            dispatcher->handleKey(ze::KeyCode::Enter, false);
+            break;
+        case ScriptStep::Kind::TypeText:
+            if (dispatcher->isEnabled())
+                ze::TextInputDispatcher::getInstance()->dispatchText(step.text);
             break;
         }
     }

@@ -8,13 +8,15 @@
 // A timed list of player inputs for headless runs, in design coordinates and game seconds:
 //   at T tap X Y
 //   at T drag X1 Y1 X2 Y2 DURATION
-//   at T key back
+//   at T key back|backspace|return
+//   at T type TEXT          (the rest of the line, UTF-8, to the focused text field)
 // Blank lines and lines starting with '#' are ignored.
 struct ScriptStep {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, KeyBack };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, KeyBack, KeyBackspace, KeyReturn, TypeText };
     double time = 0;
     Kind kind = Kind::TouchBegan;
     ze::Vec2 point;
+    std::string text;
 };
 
 struct InputScript {

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/TextInputDispatcher.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 
@@ -52,9 +53,21 @@ void Application::pumpEvents()
         director->getEventDispatcher()->handleTouch(phase, id, view->frameToDesign(framePoint));
     };
     sink.key = [director](KeyCode key, bool pressed) { director->getEventDispatcher()->handleKey(key, pressed); };
+    // Text is input too: dropped while the dispatcher has input switched off.
+    TextInputDispatcher* text = TextInputDispatcher::getInstance();
+    sink.text = [director, text](const std::string& utf8) {
+        if (director->getEventDispatcher()->isEnabled())
+            text->dispatchText(utf8);
+    };
+    sink.textEdit = [director, text](TextEditKey key) {
+        if (director->getEventDispatcher()->isEnabled())
+            text->dispatchEditKey(key);
+    };
     sink.quit = [director] { director->end(); };
     sink.enterBackground = [this] { applicationDidEnterBackground(); };
     sink.enterForeground = [this] { applicationWillEnterForeground(); };
+    // Collect text while an entry has the focus (before polling, so its first keys arrive).
+    view->setTextInputActive(text->isTextInputActive());
     view->pollEvents(sink);
 }
 

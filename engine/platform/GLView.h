@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/TextInputDispatcher.h"
 #include "engine/math/Rect.h"
 
 namespace ze {
@@ -15,6 +16,9 @@ enum class ResolutionPolicy { ShowAll };
 struct PlatformEvents {
     std::function<void(TouchPhase, int id, const Vec2& framePoint)> touch;  // frame pixels, y down
     std::function<void(KeyCode, bool pressed)> key;
+    // Typed text (UTF-8) and editing keys, while text input is on.
+    std::function<void(const std::string& utf8)> text;
+    std::function<void(TextEditKey)> textEdit;
     std::function<void()> quit;
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;
@@ -36,6 +40,10 @@ public:
     // Writes what was last drawn as a PNG; false when there is nothing to read or the write fails.
     virtual bool saveFramebufferPng(const std::string& path) = 0;
     virtual void end() {}
+    // Text input on (a text entry has the focus: the platform collects typed text and shows its
+    // on-screen keyboard) or off.
+    virtual void setTextInputActive(bool active) { m_textInputActive = active; }
+    bool isTextInputActive() const { return m_textInputActive; }
 
     Backend getBackend() const { return m_backend; }
     const Size& getFrameSize() const { return m_frameSize; }
@@ -61,6 +69,7 @@ private:
     ResolutionPolicy m_policy = ResolutionPolicy::ShowAll;
     Rect m_viewport;
     float m_scaleX = 1, m_scaleY = 1;
+    bool m_textInputActive = false;
 };
 
 }  // namespace ze

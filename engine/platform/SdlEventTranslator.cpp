@@ -66,6 +66,17 @@ int SdlEventTranslator::fingerSlot(SDL_FingerID finger, bool create)
     return slot;
 }
 
+void SdlEventTranslator::editKey(const SDL_KeyboardEvent& key, const PlatformEvents& sink)
+{
+    // A held Backspace repeats; Return ends the entry once.
+    if (key.type != SDL_KEYDOWN || !sink.textEdit)
+        return;
+    if (key.keysym.sym == SDLK_BACKSPACE)
+        sink.textEdit(TextEditKey::Backspace);
+    else if (!key.repeat && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER))
+        sink.textEdit(TextEditKey::Return);
+}
+
 void SdlEventTranslator::translate(const SDL_Event& event, const PlatformEvents& sink)
 {
     switch (event.type) {
@@ -100,8 +111,13 @@ void SdlEventTranslator::translate(const SDL_Event& event, const PlatformEvents&
         touch(sink, phase, slot, event.tfinger.x * m_frame.width, event.tfinger.y * m_frame.height);
         break;
     }
+    case SDL_TEXTINPUT:
+        if (sink.text)
+            sink.text(event.text.text);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        editKey(event.key, sink);
         if (event.key.repeat)
             break;
         KeyCode key = keyFor(event.key.keysym.sym);

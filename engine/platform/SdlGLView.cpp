@@ -92,6 +92,8 @@ bool SdlGLView::init(const std::string& title)
         RenderDevice::bindScreenFramebuffer();
     }
     syncFrameToWindow();
+    // SDL starts collecting text with the video on desktops; it waits for a focused entry here.
+    setTextInputActive(false);
     return true;
 }
 
@@ -134,6 +136,17 @@ void SdlGLView::setFrameSize(const Size& size)
     m_events.setFrame(getFrameSize(), 1, 1);
     if (!m_offscreen && m_window)
         syncFrameToWindow();
+}
+
+void SdlGLView::setTextInputActive(bool active)
+{
+    GLView::setTextInputActive(active);
+    if (!m_videoStarted || active == (SDL_IsTextInputActive() == SDL_TRUE))
+        return;
+    if (active)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void SdlGLView::pollEvents(const PlatformEvents& sink)

@@ -27,6 +27,7 @@ public:
     bool saveFramebufferPng(const std::string& path) override;
     void end() override;
     void setFrameSize(const Size& size) override;
+    void setTextInputActive(bool active) override;
 
 private:
     SdlGLView(bool offscreen, const Size& frameSize);

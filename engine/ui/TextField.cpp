@@ -1,5 +1,11 @@
 #include "engine/ui/TextField.h"
 
+#include <limits>
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/TextInputDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/text/Utf8.h"
 
 namespace ze::ui {
@@ -23,9 +29,20 @@ bool TextField::init()
     if (!Widget::init())
         return false;
     m_label = Label::createWithSystemFont("", "", 20);
+    if (!m_label)
+        return false;
+    m_outsideListener = EventListenerTouchOneByOne::create();
+    m_outsideListener->onTouchBegan = [this](Touch* touch, Event*) { return detachOnTouchOutside(touch); };
     setTouchEnabled(true);
     refresh();
-    return m_label != nullptr;
+    return true;
+}
+
+TextField::~TextField()
+{
+    // A field going away mid-edit lets the input go without calling back into its owner.
+    m_eventCallback = nullptr;
+    detachWithIME();
 }
 
 void TextField::refresh()
@@ -40,8 +57,10 @@ void TextField::refresh()
 
 void TextField::setString(const std::string& text)
 {
+    // A copy: text may be m_text itself (setMaxLength re-applies the limit that way).
+    std::string incoming = text;
     m_text.clear();
-    insertTextLimited(text);
+    insertTextLimited(incoming);
     refresh();
 }
 
@@ -86,6 +105,8 @@ bool TextField::insertTextLimited(const std::string& text)
 {
     std::u32string have = decodeUtf8(m_text);
     std::u32string add = decodeUtf8(text);
+    // One line: no line breaks, tabs or other control characters.
+    std::erase_if(add, [](char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); });
     size_t room = m_maxLengthEnabled && m_maxLength > 0
                       ? (have.size() >= size_t(m_maxLength) ? 0 : size_t(m_maxLength) - have.size())
                       : add.size();
@@ -122,16 +143,59 @@ void TextField::attachWithIME()
 {
     if (m_attached)
         return;
+    TextInputDispatcher::getInstance()->attach(this);
     m_attached = true;
+    getEventDispatcher()->addEventListenerWithFixedPriority(m_outsideListener.get(), std::numeric_limits<int>::min());
     report(EventType::ATTACH_WITH_IME);
 }
 
 void TextField::detachWithIME()
 {
-    if (!m_attached)
-        return;
+    if (m_attached)
+        TextInputDispatcher::getInstance()->detach(this);
+}
+
+void TextField::onTextInputDetached()
+{
     m_attached = false;
+    if (m_outsideListener->isRegistered())
+        getEventDispatcher()->removeEventListener(m_outsideListener.get());
     report(EventType::DETACH_WITH_IME);
+}
+
+void TextField::onTextInserted(const std::string& utf8)
+{
+    insertText(utf8);
+}
+
+void TextField::onTextBackspace()
+{
+    deleteBackward();
+}
+
+void TextField::onTextReturn()
+{
+    detachWithIME();
+}
+
+bool TextField::detachOnTouchOutside(Touch* touch)
+{
+    if (!isVisibleInTree() || !hitTest(touch->getLocation()))
+        detachWithIME();
+    return false;  // never claims: the touch goes on to what it landed on
+}
+
+void TextField::setEnabled(bool enabled)
+{
+    Widget::setEnabled(enabled);
+    if (!enabled)
+        detachWithIME();
+}
+
+void TextField::onExit()
+{
+    detachWithIME();
+    Widget::onExit();
 }
 
 void TextField::onClicked()

@@ -3,16 +3,19 @@
 #include <functional>
 #include <string>
 
+#include "engine/events/TextInputReceiver.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
 
 namespace ze::ui {
 
 // A one-line text entry: shows its text, or the placeholder (in the placeholder colour) while
-// empty. A tap attaches it to text input; the platform (or code) then feeds it with
-// insertText() and deleteBackward(). The length limit counts characters, not bytes. With
-// touch disabled a tap does nothing.
-class TextField : public Widget {
+// empty. A tap attaches it to text input: it becomes the one focused entry and the platform
+// starts collecting text, which arrives through insertText(); Backspace deletes the last
+// character, Return detaches, and so does a touch that begins anywhere outside the field (that
+// touch still goes on to whatever it lands on). Control characters are dropped. The length limit
+// counts characters, not bytes. With touch disabled a tap does nothing.
+class TextField : public Widget, private TextInputReceiver {
 public:
     enum class EventType { ATTACH_WITH_IME, DETACH_WITH_IME, INSERT_TEXT, DELETE_BACKWARD };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
@@ -20,6 +23,7 @@ public:
     static TextField* create();
     static TextField* create(const std::string& placeholder, const std::string& fontName, float fontSize);
     bool init() override;
+    ~TextField() override;
 
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
@@ -45,6 +49,9 @@ public:
     // The label showing the text, or the placeholder while there is none.
     Label* getVirtualRenderer() const { return m_label.get(); }
 
+    // Disabling detaches.
+    void setEnabled(bool enabled) override;
+    void onExit() override;
     void draw(Renderer* renderer, const AffineTransform& transform) override;
     const char* getTypeName() const override { return "TextField"; }
     std::optional<std::string> getDisplayText() const override { return m_text; }
@@ -55,6 +62,11 @@ protected:
     void onClicked() override;
 
 private:
+    void onTextInserted(const std::string& utf8) override;
+    void onTextBackspace() override;
+    void onTextReturn() override;
+    void onTextInputDetached() override;
+    bool detachOnTouchOutside(Touch* touch);
     void refresh();
     void report(EventType type);
     bool insertTextLimited(const std::string& text);
@@ -66,6 +78,8 @@ private:
     int m_maxLength = 0;
     bool m_maxLengthEnabled = false;
     bool m_attached = false;
+    // Heard before every other touch listener while attached.
+    RefPtr<EventListenerTouchOneByOne> m_outsideListener;
     EventCallback m_eventCallback;
 };
 
