@@ -310,6 +310,7 @@ void LayoutReader::applyScrolling(ScrollView* view, const JsonFields& f)
     view->setInnerContainerSize(f.size("innerSize", Size()));
     view->setScrollBarEnabled(f.boolean("scrollBar", true));
     view->setInertiaScrollEnabled(f.boolean("inertia", true));
+    view->setBounceEnabled(f.boolean("bounce", false));
     view->setClippingEnabled(f.boolean("clipping", true));
     if (f.has("backgroundColor")) {
         view->setBackGroundColorType(Layout::BackGroundColorType::SOLID);

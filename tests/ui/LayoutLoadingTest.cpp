@@ -33,7 +33,7 @@ const char* kHud = R"({
         { "kind": "ImageView", "name": "icon", "image": "btn.png", "rotation": 45, "opacity": 128 },
         { "kind": "Node", "name": "holder", "children": [ { "kind": "Node", "name": "deep" } ] }
       ] },
-    { "kind": "ScrollView", "name": "scroll", "size": [300, 400], "innerSize": [300, 1000],
+    { "kind": "ScrollView", "name": "scroll", "size": [300, 400], "innerSize": [300, 1000], "bounce": true,
       "children": [ { "kind": "Button", "name": "gate0", "normal": "btn.png", "position": [150, 950] } ] },
     { "kind": "ListView", "name": "list", "size": [200, 300], "itemsMargin": 4,
       "children": [ { "kind": "Panel", "name": "row0", "size": [200, 50] },
@@ -105,6 +105,8 @@ TEST_F(LayoutLoadingTest, BuildsEveryKindAtItsPath)
     auto* list = Helper::seekNodeByPath<ListView>(root, "list");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->getItems().size(), 2u);
+    EXPECT_FALSE(list->isBounceEnabled());
+    EXPECT_TRUE(Helper::seekNodeByPath<ScrollView>(root, "scroll")->isBounceEnabled());
 }
 
 TEST_F(LayoutLoadingTest, MissingNodeIsNullWithOneLineNamingFileAndPath)
