@@ -81,8 +81,8 @@ ze::FiniteTimeAction* handPress()
 
 // --- masks -------------------------------------------------------------------------------------
 
-void addPanel(ze::Node* parent, const Rect& rect, uint8_t opacity, const LoadScene::TouchListener* listener,
-              bool swallow)
+ze::Node* addPanel(ze::Node* parent, const Rect& rect, uint8_t opacity, const LoadScene::TouchListener* listener,
+                   bool swallow)
 {
     ze::ui::Layout* panel = ze::ui::Layout::create();
     panel->setBackGroundColorType(ze::ui::Layout::BackGroundColorType::SOLID);
@@ -96,6 +96,7 @@ void addPanel(ze::Node* parent, const Rect& rect, uint8_t opacity, const LoadSce
     if (listener)
         panel->addTouchEventListener(*listener);
     parent->addChild(panel);
+    return panel;
 }
 
 struct MaskLook {
@@ -118,7 +119,8 @@ void addMask(ze::Node* parent, float bottom, float top, const Rect& spot, const 
     };
     for (const Rect& rect : surround)
         addPanel(parent, rect, look.surroundOpacity, look.surroundListener, true);
-    addPanel(parent, spot, look.spotOpacity, &spotListener, look.spotSwallows);
+    // Named, so that a tutorial's target can be found (the demo bot taps it).
+    addPanel(parent, spot, look.spotOpacity, &spotListener, look.spotSwallows)->setName(LoadScene::kMaskSpotName);
 }
 
 // The guide circle at pos; its size is the size of the spot.

@@ -28,6 +28,7 @@ public:
     static constexpr int kExitDialogZOrder = 8;
     static constexpr int kExitDialogTag = 111;
     static constexpr int kTimeBagWhere = 14;         // where-code of the last-chance (time) bag
+    static constexpr const char* kMaskSpotName = "spot";  // the clear spot of a tutorial mask
     static constexpr const char* kUpdateTimeKey = "LoadScene::UpdateTime";
 
     // --- slide actions (relative moves, so they work wherever the panel rests) ---------------

@@ -7,6 +7,8 @@
 #include "Data/PublicApi.h"
 #include "GameGlobals.h"
 #include "Scene/GameScene.h"
+#include "Scene/GuideRunner.h"
+#include "Scene/LoadScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Scheduler.h"
@@ -61,6 +63,8 @@ private:
     GameScene* findScene() const;
     void touch(ze::TouchPhase phase, const ze::Vec2& at);
     bool tryProp(GameScene& scene);
+    bool followGuide(GameScene& scene);
+    void startGesture();
 
     int m_gesture = 0;  // frames left of the gesture in progress
     ze::Vec2 m_from, m_to;
@@ -94,6 +98,30 @@ bool Driver::tryProp(GameScene& scene)
     return true;
 }
 
+// A tutorial on show waits for the touch it teaches: a swap of the two cells its clear spot
+// uncovers, else a tap on the spot (a cell, a prop button, or the circle of a lesson).
+bool Driver::followGuide(GameScene& scene)
+{
+    ze::Node* guide = GuideRunner(scene).current();
+    ze::Node* spot = guide ? guide->getChildByName(LoadScene::kMaskSpotName) : nullptr;
+    if (!spot)
+        return false;
+    const ze::Size size = spot->getContentSize();
+    const ze::Vec2 bottomLeft = spot->convertToWorldSpace(ze::Vec2());
+    const ze::Vec2 topRight = spot->convertToWorldSpace(ze::Vec2(size.width, size.height));
+    const ze::Vec2 centre = (bottomLeft + topRight) * 0.5f;
+    const ze::Vec2 half = (topRight - bottomLeft) * 0.25f;
+    m_from = m_to = centre;
+    m_drag = false;
+    if (size.height > 1.7f * size.width || size.width > 1.7f * size.height) {
+        const bool tall = size.height > size.width;
+        m_from = centre + (tall ? ze::Vec2(0, half.y) : ze::Vec2(-half.x, 0));
+        m_to = centre - (tall ? ze::Vec2(0, half.y) : ze::Vec2(-half.x, 0));
+        m_drag = true;
+    }
+    return true;
+}
+
 void Driver::tick(float dt)
 {
     GameScene* scene = findScene();
@@ -109,6 +137,14 @@ void Driver::tick(float dt)
         return;
     }
     GameBox* box = scene->m_box;
+    if (GuideRunner(*scene).isShowing()) {
+        m_idle += dt;
+        if (m_idle < kThinkSeconds || !followGuide(*scene))
+            return;
+        m_idle = 0;
+        startGesture();
+        return;
+    }
     const bool busy = box->getLock() || scene->m_isFruitMoving || !box->isStarted || box->isGameOver ||
                       !scene->m_isUpdating || box->gAwardtime != -1 || scene->m_IsUsingHammer;
     if (busy) {
@@ -138,6 +174,12 @@ void Driver::tick(float dt)
         m_drag = move.dc != 0 || move.dr != 0;
         ++m_moves;
     }
+    startGesture();
+}
+
+// A new finger goes down at m_from; tick moves it to m_to and lifts it over the next frames.
+void Driver::startGesture()
+{
     ++m_touchId;
     touch(ze::TouchPhase::Began, m_from);
     m_gesture = 2;

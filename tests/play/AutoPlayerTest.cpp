@@ -89,20 +89,46 @@ TEST(AutoPlayerChoice, PrefersGoalFruitsAndFiresComboTiles)
     EXPECT_EQ(fire.dc + fire.dr, 0) << "a tap fires the combo tile";
 }
 
-// The bot plays a whole level through the game binary and the play ends by the clock.
-TEST(AutoPlayerRun, PlaysLevelFiveToTheEndOfTheClock)
+// The game binary run headless with the bot for some seconds, with a fresh profile: the log and
+// the tree dump at the end.
+struct BotRun {
+    std::string log, tree;
+};
+
+BotRun runBot(const std::string& options, int seconds)
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("zestrel-autoplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string tree = (dir / "tree.json").string();
     const std::string log = (dir / "log.txt").string();
-    const std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --play level=5 --autoplay --seed 3" +
-                                " --run-for 90 --data-dir " + (dir / "data").string() + " --dump-tree " + tree + " > " + log + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_NE(readFile(log).find("-----------createGameOver------------"), std::string::npos);
-    const std::string dump = readFile(tree);
-    EXPECT_EQ(labelIn(dump, "timerlabel"), "0");
-    EXPECT_GT(std::atoi(labelIn(dump, "scorelabel").c_str()), 0);
+    const std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --autoplay --seed 3 " + options +
+                                " --run-for " + std::to_string(seconds) + " --data-dir " + (dir / "data").string() +
+                                " --dump-tree " + tree + " > " + log + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    BotRun run{readFile(log), readFile(tree)};
     fs::remove_all(dir);
+    return run;
+}
+
+// The bot plays a whole level through the game binary and the play ends by the clock.
+TEST(AutoPlayerRun, PlaysLevelFiveToTheEndOfTheClock)
+{
+    const BotRun run = runBot("--play level=5", 90);
+    EXPECT_NE(run.log.find("-----------createGameOver------------"), std::string::npos);
+    EXPECT_EQ(labelIn(run.tree, "timerlabel"), "0");
+    EXPECT_GT(std::atoi(labelIn(run.tree, "scorelabel").c_str()), 0);
+}
+
+// A new player's first screen is level 1 with its lessons: the bot takes each lesson's touch,
+// so the clock starts and the play goes on.
+TEST(AutoPlayerRun, FollowsTheFirstLevelsLessons)
+{
+    const BotRun run = runBot("", 25);
+    EXPECT_NE(run.log.find("newGuide5"), std::string::npos);
+    const int clock = std::atoi(labelIn(run.tree, "timerlabel").c_str());
+    EXPECT_LT(clock, 60);
+    EXPECT_GT(clock, 0);
+    EXPECT_GT(std::atoi(labelIn(run.tree, "scorelabel").c_str()), 0);
 }
