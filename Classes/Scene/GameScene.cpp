@@ -969,8 +969,16 @@ void GameScene::initPanel()
         m_goalLabels[0] = PlayNodes::child(m_challengeGoalPanel, "goallabel");
         setLabelText(m_goalLabels[0], format("%d", challengeTarget(__curChallengeType)));
     }
-    setLabelText(PlayNodes::child(m_panelTop, "label_gate"),
-                 format("%d", __curMode == CurMode_gate ? __curLevel : __curChallengeType + 1));
+    ze::Node* number = PlayNodes::child(m_panelTop, "label_gate");
+    setLabelText(number, format("%d", __curMode == CurMode_gate ? __curLevel : __curChallengeType + 1));
+    // The layout's caption before the number reads "Level"; a challenge names itself, and the
+    // number moves along with the longer word.
+    ze::Node* caption = PlayNodes::find(m_panelTop, "caption_level");
+    if (__curMode != CurMode_gate && caption) {
+        const float before = caption->getContentSize().width;
+        setLabelText(caption, "Challenge");
+        number->setPositionX(number->getPositionX() + (caption->getContentSize().width - before) * caption->getScaleX());
+    }
 }
 
 void GameScene::wobble(ze::Node* node, float a, float b, float c, int tag)
