@@ -26,8 +26,11 @@ constexpr const char* kBossEnterFile = "bossEnter_act/bossEnter_act.ExportJson";
 constexpr const char* kSlashFile = "daoguang_act/daoguang_act.ExportJson";
 constexpr const char* kStoryGirlLayout = "f_plist/plot/plot_xiaonvhai.csb";
 constexpr const char* kShadowPicture = "f_fengm/f_fm_y.png";
-constexpr float kCutPanelY = 711;
-constexpr int kBossMoveTag = 0x6273;  // the cut panel's origin on the screen
+constexpr float kCutPanelY = 711;  // the cut panel's origin on the screen
+constexpr int kBossMoveTag = 0x6273;
+// The play's boss and its entrance draw over the top panel's own children (all at z 2); a story
+// panel stacks its characters and shades in the order it adds them.
+constexpr int kOverPanelZ = 2;
 
 // Cut and splash movements of goal fruits 1..7; the sister's cut has no movement of its own for
 // peas and mushrooms, so those borrow the green and the red cut.
@@ -206,6 +209,7 @@ void SisterFight::bossArrives()
     if (s.m_boss)
         return;
     ze::Node* boss = addBoss(s.m_panelTop);
+    boss->setLocalZOrder(kOverPanelZ);
     boss->setPosition(kBossX, kBossY);
     s.m_boss = boss;
     s.m_bossIndex = 0;
@@ -258,9 +262,9 @@ ze::Node* SisterFight::addGirl(ze::Node* parent)
     return girl;
 }
 
-ze::Node* SisterFight::addBoss(ze::Node* parent) { return addAnimation(parent, kBossFile, "boss_act", kStoryBossAt, 2); }
+ze::Node* SisterFight::addBoss(ze::Node* parent) { return addAnimation(parent, kBossFile, "boss_act", kStoryBossAt, 0); }
 
 ze::Node* SisterFight::addBossEnter(ze::Node* parent)
 {
-    return addAnimation(parent, kBossEnterFile, "bossEnter_act", kBossEnterAt, 3);
+    return addAnimation(parent, kBossEnterFile, "bossEnter_act", kBossEnterAt, kOverPanelZ + 1);
 }

@@ -24,9 +24,31 @@ namespace {
 
 constexpr uint8_t kShadeOpacity = 127;
 
+// The story's speech: the bubble's stated point, where its picture's centre lies, and the centre
+// of its text. The stated points lie level with the characters' heads, so each bubble hangs
+// above them from its point: the sister's (tail down and right, to her) across the left of the
+// top edge, the girl's (mirrored, tail down and left) across the right, with its tail over her.
+struct Speech {
+    ze::Vec2 frameAt;
+    ze::Vec2 frameCentre;
+    ze::Vec2 textAt;
+    ze::Vec2 textCentre;
+};
+constexpr Speech kSisterSpeech = {{264, 863}, {202, 910}, {251, 869}, {194, 916}};
+constexpr Speech kGirlSpeech = {{186, 847}, {364, 910}, {193, 855}, {372, 916}};
+
 AllUserData* profile() { return PublicApi::GetInstance()->getUserData(); }
 
 ze::LayerColor* blackLayer(uint8_t opacity) { return ze::LayerColor::create(ze::Color4B(0, 0, 0, opacity), 540, 960); }
+
+// Places sprite at point with the anchor that puts its picture's centre at centre.
+void hangAt(ze::Sprite* sprite, const ze::Vec2& point, const ze::Vec2& centre)
+{
+    const ze::Size& size = sprite->getContentSize();
+    if (size.width > 0 && size.height > 0)
+        sprite->setAnchorPoint(ze::Vec2(0.5f + (point.x - centre.x) / size.width, 0.5f + (point.y - centre.y) / size.height));
+    sprite->setPosition(point);
+}
 
 // The story girl of the panel, playing movement.
 ze::Node* addStoryGirl(GameScene& scene, ze::Node* layer, const char* movement)
@@ -47,14 +69,15 @@ ze::Node* StoryPanels::addShade(ze::Node* layer)
 
 void StoryPanels::addSpeech(ze::Node* layer, int text, bool mirrored)
 {
+    const Speech& speech = mirrored ? kGirlSpeech : kSisterSpeech;
     ze::Sprite* frame = PlayNodes::sprite("f_plist/plot/plot_frame.png", true);
-    frame->setPosition(mirrored ? ze::Vec2(186, 847) : ze::Vec2(264, 863));
+    hangAt(frame, speech.frameAt, speech.frameCentre);
     frame->setFlippedX(mirrored);
     layer->addChild(frame);
     char name[48];
     std::snprintf(name, sizeof name, "f_plist/plot/plot_zi%d.png", text);
     ze::Sprite* words = PlayNodes::sprite(name, true);
-    words->setPosition(mirrored ? ze::Vec2(193, 855) : ze::Vec2(251, 869));
+    hangAt(words, speech.textAt, speech.textCentre);
     layer->addChild(words);
 }
 
