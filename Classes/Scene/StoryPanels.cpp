@@ -73,11 +73,13 @@ void StoryPanels::addSpeech(ze::Node* layer, int text, bool mirrored)
     ze::Sprite* frame = PlayNodes::sprite("f_plist/plot/plot_frame.png", true);
     hangAt(frame, speech.frameAt, speech.frameCentre);
     frame->setFlippedX(mirrored);
+    frame->setName("speechFrame");
     layer->addChild(frame);
     char name[48];
     std::snprintf(name, sizeof name, "f_plist/plot/plot_zi%d.png", text);
     ze::Sprite* words = PlayNodes::sprite(name, true);
     hangAt(words, speech.textAt, speech.textCentre);
+    words->setName("speechText");
     layer->addChild(words);
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../play/PlayFixture.h"
+#include "DrawnBox.h"
 #include "Scene/CompanionMeters.h"
+#include "Scene/PlayAnimation.h"
 #include "Scene/PlayNodes.h"
 #include "Scene/SisterFight.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/CheckBox.h"
 
 namespace {
@@ -215,4 +219,43 @@ TEST_F(BossTest, RemovalsPushTheBossUntilTheNextOneEnters)
     ze::Node* shadow = scene->m_boss->getChildByName("yingzi");
     ASSERT_NE(shadow, nullptr);
     EXPECT_FLOAT_EQ(shadow->getPositionY(), SisterFight::kBosses[1].shadowY);
+}
+
+// However far the strikes push a boss, short of the next one most of the figure is on the screen,
+// above the board; and the fourteenth hit leaves its face in view.
+TEST_F(BossTest, APushedBackBossStaysInView)
+{
+    openPlay({PlayRequest::Challenge, 0});
+    fight().bossArrives();
+    ASSERT_NE(scene->m_boss, nullptr);
+    for (int index = 0; index < SisterFight::kBossCount; ++index) {
+        PlayAnimation::play(scene->m_boss, SisterFight::kBosses[index].idle, true);
+        for (int hits = 0; hits < SisterFight::kHitsPerBoss; ++hits) {
+            scene->m_boss->setPosition(SisterFight::bossPosition(hits));
+            const ze::Rect figure = drawnBox(scene->m_boss, "yingzi");
+            SCOPED_TRACE(std::to_string(index) + " after " + std::to_string(hits) + " hits");
+            EXPECT_GE(shareOnScreen(figure), 0.6f);
+            EXPECT_GE(figure.getMinY(), 645 + 28) << "the feet stay above the progress bar and the board";
+        }
+    }
+}
+
+// Each of the girl's five lines has a caption of its own that fits the height of the strip it
+// scrolls through.
+TEST_F(JuiceTest, EachLineHasItsOwnCaption)
+{
+    openPlay();
+    ze::Node* strip = top("horn_panel");
+    ASSERT_NE(strip, nullptr);
+    std::vector<ze::Texture2D*> pictures;
+    for (int line = 0; line < 5; ++line) {
+        auto* caption = dynamic_cast<ze::Sprite*>(PlayNodes::find(strip, "horn_zi" + std::to_string(line)));
+        ASSERT_NE(caption, nullptr) << line;
+        ASSERT_NE(caption->getTexture(), nullptr) << line;
+        EXPECT_LE(caption->getContentSize().height, strip->getContentSize().height) << line;
+        EXPECT_GT(caption->getContentSize().width, strip->getContentSize().width) << line << ": a line, not a word";
+        for (ze::Texture2D* other : pictures)
+            EXPECT_NE(caption->getTexture(), other) << line;
+        pictures.push_back(caption->getTexture());
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../companions/DrawnBox.h"
 #include "../play/PlayFixture.h"
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
@@ -9,6 +10,7 @@
 #include "Scene/GuideRunner.h"
 #include "Scene/PlayNodes.h"
 #include "Scene/StoryPanels.h"
+#include "engine/armature/Armature.h"
 
 namespace {
 
@@ -191,6 +193,40 @@ TEST_F(StoryTest, TheFirstChallengeTellsTheStoryThenTeachesTheDrag)
         EXPECT_EQ(guideName(), "newGuide7");
         EXPECT_EQ(scene->m_guideStep, 7);
         EXPECT_FALSE(box->isStarted);
+    }
+}
+
+// The story's speech bubbles keep clear of their speaker's face, the sister's in panels 0 and 3
+// and the girl's in panel 2, and the story's boss is in view beside them.
+TEST_F(StoryTest, TheBubblesLeaveTheSpeakersFacesInView)
+{
+    struct Case {
+        int panel;
+        const char* speaker;  // the speaking figure in the panel
+        bool bossShows;
+    };
+    const Case cases[] = {{0, "fruit_armature", true}, {2, "girl0", true}, {3, "fruit_armature", false}};
+    openPlay({PlayRequest::Challenge, 0}, 3, -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        ASSERT_TRUE(waitForPanel("storyPanel" + std::to_string(c.panel), 8));
+        step(0.5f);  // panel 3 speaks once the others have left
+        ze::Node* panel = scene->m_storyLayer->getChildren().back();
+        auto* figure = dynamic_cast<ze::Armature*>(PlayNodes::find(panel, c.speaker));
+        ASSERT_NE(figure, nullptr);
+        ASSERT_NE(figure->getBone("head"), nullptr);
+        const ze::Rect head = drawnBox(figure->getBone("head"));
+        const ze::Vec2 face(head.getMidX(), head.getMidY());
+        for (const char* part : {"speechFrame", "speechText"}) {
+            ze::Node* bubble = panel->getChildByName(part);
+            ASSERT_NE(bubble, nullptr) << part;
+            const ze::Rect box = drawnBox(bubble);
+            EXPECT_FALSE(box.containsPoint(face)) << part;
+            EXPECT_GE(shareOnScreen(box), 1.0f) << part;
+        }
+        if (c.bossShows) {
+            EXPECT_GE(shareOnScreen(drawnBox(panel->getChildByName("boss_act"))), 0.9f);
+        }
     }
 }
 
