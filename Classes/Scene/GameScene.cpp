@@ -39,6 +39,7 @@ namespace {
 constexpr float kShineScale = 1.05f;
 constexpr float kExchangeMarkDistance = 10;
 constexpr int kWobbleTag = 1;
+constexpr int kMarginZOrder = 100000;  // above every layer of the play
 
 // Per fruit kind 1..7: burst movement, hue factor of line effects, floating-score font index.
 struct FruitLook {
@@ -145,6 +146,7 @@ void GameScene::fitToScreen()
 {
     // The screen is laid out for 540 x 960. A shorter design area shows all of it, scaled down
     // about the bottom centre, with the margins beside it filled in the background's colour.
+    // The margins cover what reaches past the screen's sides (a boss pushed off to the left).
     const ze::Size win = ze::Director::getInstance()->getWinSize();
     if (win.height >= kLayoutHeight || win.height <= 0)
         return;
@@ -153,9 +155,12 @@ void GameScene::fitToScreen()
     setAnchorPoint(ze::Vec2(0, 0));
     setScale(scale);
     setPosition(offset, 0);
-    ze::LayerColor* margins = ze::LayerColor::create(ze::Color4B(178, 226, 170, 255), win.width / scale, kLayoutHeight);
-    margins->setPosition(-offset / scale, 0);
-    addChild(margins, -1);
+    const float margin = offset / scale;
+    for (float x : {-margin, win.width}) {
+        ze::LayerColor* bar = ze::LayerColor::create(ze::Color4B(178, 226, 170, 255), margin, kLayoutHeight);
+        bar->setPosition(x, 0);
+        addChild(bar, kMarginZOrder);
+    }
 }
 
 void GameScene::onEnter()
@@ -1501,6 +1506,9 @@ void GameScene::propsReset()
     AllUserData* data = profile();
     if (data->getIsFirstPlayer_mapGame() != 2) {
         reshuffle();
+        // Before the clock runs only level 4's lesson presses this button; its clock starts here
+        // too when the lesson comes with a counter below 2, or the play would wait for ever.
+        m_box->isStarted = true;
         return;
     }
     data->setIsFirstPlayer_mapGame(3);

@@ -227,6 +227,27 @@ TEST_F(PropTest, AddTimeAndReshuffleActAtOnce)
     EXPECT_TRUE(dynamic_cast<ze::ui::Widget*>(scene->propButton(4))->isEnabled());
 }
 
+TEST_F(PropTest, TheReshuffleLessonStartsTheClock)
+{
+    // Level 4's lesson has the player press the reshuffle before the clock runs; whatever the
+    // tutorial counter, the play then starts (the lesson's own explanation only at counter 2).
+    struct Case {
+        int counter;
+        float seconds;  // until the clock runs
+        int counterAfter;
+    };
+    for (const Case& c : {Case{2, 2.1f, 3}, Case{0, 0.1f, 0}, Case{-1, 0.1f, -1}}) {
+        SCOPED_TRACE(c.counter);
+        PublicApi::GetInstance()->getUserData()->setIsFirstPlayer_mapGame(c.counter);
+        startPlay({PlayRequest::Level, 4}, false);
+        scene->propsReset();
+        step(c.seconds);
+        EXPECT_TRUE(box->isStarted);
+        EXPECT_FALSE(box->getLock());
+        EXPECT_EQ(PublicApi::GetInstance()->getUserData()->getIsFirstPlayer_mapGame(), c.counterAfter);
+    }
+}
+
 TEST_F(PropTest, PressesBeforeTheStartAndWithoutStockSpendNothing)
 {
     startPlay({PlayRequest::Level, 5}, false);
