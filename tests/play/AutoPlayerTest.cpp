@@ -132,3 +132,25 @@ TEST(AutoPlayerRun, FollowsTheFirstLevelsLessons)
     EXPECT_GT(clock, 0);
     EXPECT_GT(std::atoi(labelIn(run.tree, "scorelabel").c_str()), 0);
 }
+
+// Every kind of play runs to its end with the bot: levels with lessons, a spread of the designed
+// levels (their layouts, blockers and goals) and every challenge type.
+class AutoPlayerSoak : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoPlayerSoak, PlaysToTheEnd)
+{
+    const BotRun run = runBot(std::string("--play ") + GetParam(), 110);
+    EXPECT_NE(run.log.find("-----------createGameOver------------"), std::string::npos) << GetParam();
+    EXPECT_EQ(labelIn(run.tree, "timerlabel"), "0") << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, AutoPlayerSoak,
+                         ::testing::Values("level=1", "level=2", "level=3", "level=4", "level=12", "level=27", "level=43",
+                                           "level=58", "level=74", "level=89", "level=105", "level=120", "level=136",
+                                           "level=151", "level=160", "challenge=0", "challenge=1", "challenge=2",
+                                           "challenge=3", "challenge=4", "challenge=5", "challenge=6", "challenge=7"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name[name.find('=')] = '_';
+                             return name;
+                         });
