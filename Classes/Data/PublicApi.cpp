@@ -1,7 +1,7 @@
 #include "Data/PublicApi.h"
 
 #include "Data/AllUserData.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -20,7 +20,7 @@ PublicApi* PublicApi::GetInstance()
 void PublicApi::setUp()
 {
     m_userData = new AllUserData();
-    for (auto& price : __price_b_gold)
+    for (auto& price : session().host.giftPrice)
         price = 25;
 }
 

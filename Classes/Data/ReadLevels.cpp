@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "rapidjson/document.h"
@@ -128,12 +128,12 @@ ReadLevels* ReadLevels::getInstance()
 {
     if (!m_pInstance) {
         m_pInstance = new ReadLevels();
-        m_pInstance->init(__curLevel);
+        m_pInstance->init(session().curLevel);
         return m_pInstance;
     }
-    int level = foldLevel(__curLevel);
+    int level = foldLevel(session().curLevel);
     if (level <= m_pInstance->windowStart || level > m_pInstance->windowEnd)
-        m_pInstance->init(__curLevel);
+        m_pInstance->init(session().curLevel);
     return m_pInstance;
 }
 

@@ -14,7 +14,7 @@ struct LevelStruct {
 };
 
 // The level table: a window of 20 consecutive records of "levels.json" (the writable folder's
-// copy first, then the resource folders), reloaded when __curLevel leaves it. Levels above 160
+// copy first, then the resource folders), reloaded when curLevel leaves it. Levels above 160
 // reuse the records of levels 1 to 40. A record the file cannot supply, or supplies with goals
 // or rewards that would break a play, is replaced by a generated one, with a log line.
 class ReadLevels {

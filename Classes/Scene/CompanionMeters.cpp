@@ -7,7 +7,7 @@
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/AwardStreak.h"
 #include "Scene/GameScene.h"
 #include "Scene/PlayAnimation.h"
@@ -125,7 +125,7 @@ void CompanionMeters::initJuice()
     decoration->setName("decorate");
     decoration->setPosition(spots[k]);
     s.m_panelTop->addChild(decoration, 1);
-    if (__curMode != CurMode_gate) {
+    if (session().curMode != CurMode_gate) {
         decoration->setVisible(false);
         if (PublicApi::GetInstance()->getUserData()->getIsFirstPlayer_challengeGame() != -1)
             s.m_juiceBar->setVisible(false);
@@ -184,7 +184,7 @@ void CompanionMeters::initHorn()
         return;
     }
     // The girl only speaks where her juice is measured.
-    check->setVisible(__curMode == CurMode_gate);
+    check->setVisible(session().curMode == CurMode_gate);
     check->addEventListener([scene](ze::Ref*, ze::ui::CheckBox::EventType type) {
         if (type == ze::ui::CheckBox::EventType::SELECTED) {
             ze::log("hong");

@@ -10,7 +10,7 @@
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GameBoxObserver.h"
 #include "Scene/ScriptedLayout.h"
 #include "engine/actions/CallFunc.h"
@@ -387,7 +387,7 @@ void GameBox::removeReadyTile()
     ++m_removalRuns;
     if (m_observer)
         m_observer->removalStarted(n);
-    const bool levelMode = __curMode == 0;
+    const bool levelMode = session().curMode == 0;
     bool goal = false;
     int goalCount = 0;
     ze::RefPtr<GameBox> self(this);
@@ -443,7 +443,7 @@ void GameBox::removeReadyTile()
                     }), nullptr));
                 }
                 scene->updateEnery(static_cast<float>(n), 1);
-            } else if (__curMode == 1) {
+            } else if (session().curMode == 1) {
                 scene->girlsHitBoss(n);
             }
         }
@@ -521,7 +521,7 @@ int GameBox::nextFruitKind(int col, int index)
     if (scriptedCount <= ScriptedLayout::kCols * ScriptedLayout::kRows) {
         AllUserData* profile = PublicApi::GetInstance()->getUserData();
         const ScriptedLayout::Id layout = ScriptedLayout::choose(
-            __curMode, __curLevel, __curChallengeType, profile ? profile->getIsFirstPlayer_mapGame() : 0,
+            session().curMode, session().curLevel, session().curChallengeType, profile ? profile->getIsFirstPlayer_mapGame() : 0,
             profile ? profile->getIsFirstPlayer_challengeGame() : 0);
         if (layout != ScriptedLayout::NONE) {
             ++scriptedCount;
@@ -651,8 +651,8 @@ constexpr int kGateModeLost = 1;
 constexpr int kMaxAwardStars = 20;
 const ze::Vec2 kClockPosition(67, 917);
 
-bool levelPlay() { return __curMode == CurMode_gate; }
-bool challengePlay() { return __curMode == CurMode_challenge; }
+bool levelPlay() { return session().curMode == CurMode_gate; }
+bool challengePlay() { return session().curMode == CurMode_challenge; }
 
 void setTouchEnabled(bool enabled)
 {
@@ -833,7 +833,7 @@ void GameBox::timeUp(float dt)
     if (overTime <= 0) {
         // Once, on the first frame without time: silence the effects, then the closing sound.
         SoundManager::GetInstance()->stopAllWave();
-        if (challengePlay() && __curScore > challengeTarget(__curChallengeType))
+        if (challengePlay() && session().curScore > challengeTarget(session().curChallengeType))
             SoundManager::GetInstance()->playWave("fruit_timeover.mp3", false, 0);
     }
     overTime += dt;
@@ -1003,7 +1003,7 @@ void GameBox::createGameOver()
     if (levelPlay())
         won = gAwardtime != -1;
     else if (challengePlay())
-        won = __curScore > challengeTarget(__curChallengeType);
+        won = session().curScore > challengeTarget(session().curChallengeType);
 
     if (won) {
         celebrateWin();

@@ -7,7 +7,7 @@
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/AwardStreak.h"
 #include "Scene/CompanionMeters.h"
 #include "Scene/GuideRunner.h"
@@ -218,7 +218,7 @@ void GameScene::initData()
     touch->onTouchEnded = [this](ze::Touch* t, ze::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
-    m_box = new GameBox(__cols, __rows);
+    m_box = new GameBox(session().cols, session().rows);
     m_box->scene = this;
     m_box->setLock(true);
 
@@ -226,7 +226,7 @@ void GameScene::initData()
     if (!hud)
         hud = ze::Node::create();
     addChild(hud, 1);
-    const bool challenge = __curMode != CurMode_gate;
+    const bool challenge = session().curMode != CurMode_gate;
     ze::Node* topBackground = PlayNodes::child(hud, "Panel_topbg");
     static const char* const kTopPictures[2][3] = {{"bg0", "taohua0", "taohua1"}, {"bg1", "yezi0", "yezi1"}};
     for (const char* name : kTopPictures[challenge ? 1 : 0])
@@ -260,7 +260,7 @@ void GameScene::initData()
     }
 
     m_scoreLabel = PlayNodes::child(m_panelTop, "scorelabel");
-    setLabelText(m_scoreLabel, format("%d", static_cast<int>(__curScore)));
+    setLabelText(m_scoreLabel, format("%d", static_cast<int>(session().curScore)));
 
     m_timePanel = PlayNodes::child(m_panelTop, "time_panel");
     for (ze::Node* node : m_timePanel->getChildren())
@@ -273,7 +273,7 @@ void GameScene::initData()
 
     auto* keys = ze::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](ze::KeyCode key, ze::Event*) {
-        if (key == ze::KeyCode::Back && m_box->isStarted && !m_box->isGameOver && __giftAddLayerType == -1)
+        if (key == ze::KeyCode::Back && m_box->isStarted && !m_box->isGameOver && session().giftWhere == -1)
             pauseCallback();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
@@ -386,8 +386,8 @@ void GameScene::addBuy(int kind)
 
 void GameScene::initGiftBag()
 {
-    if (__curMode == CurMode_gate || __curMode == CurMode_challenge)
-        LoadScene::initGiftBag(this, __curMode == CurMode_gate ? 5 : 6);
+    if (session().curMode == CurMode_gate || session().curMode == CurMode_challenge)
+        LoadScene::initGiftBag(this, session().curMode == CurMode_gate ? 5 : 6);
 }
 
 void GameScene::initGiftBag1()
@@ -428,7 +428,7 @@ bool GameScene::operateonTile(const ze::Vec2& point)
     const int col = BoxTile::colAt(point.x);
     const int row = BoxTile::rowAt(point.y);
     if (point.x - kBoardOriginX <= -kTilePitch || point.y - kBoardOriginY <= -kTilePitch || col < 0 ||
-        col >= __cols || row < 0 || row >= __rows)
+        col >= session().cols || row < 0 || row >= session().rows)
         return true;
 
     clearHintLayer();
@@ -672,13 +672,13 @@ void GameScene::initEffect()
 {
     PlayAnimation::load(kBurstFile);
     PlayAnimation::load(kLineFile);
-    for (int row = 0; row < __rows; ++row) {
-        for (int col = 0; col < __cols; ++col) {
+    for (int row = 0; row < session().rows; ++row) {
+        for (int col = 0; col < session().cols; ++col) {
             ze::Node* burst = PlayAnimation::create("putongxiaochu_");
             burst->setPosition(-100, -100);
             PlayAnimation::play(burst, "zi", false);
             burst->setOpacity(0);
-            m_effectLayer->addChild(burst, 0, 100 + col + row * __cols);
+            m_effectLayer->addChild(burst, 0, 100 + col + row * session().cols);
         }
     }
     for (int i = 0; i < 10; ++i) {
@@ -702,13 +702,13 @@ void GameScene::playThrottled(bool& flag, const char* file, float seconds)
 void GameScene::playEffect0(const ze::Vec2& pos, int col, int row, TileType kind)
 {
     const FruitLook* look = fruitLook(kind);
-    if (ze::Node* burst = m_effectLayer->getChildByTag(100 + col + row * __cols); burst && look) {
+    if (ze::Node* burst = m_effectLayer->getChildByTag(100 + col + row * session().cols); burst && look) {
         burst->setOpacity(255);
         burst->setPosition(pos);
         PlayAnimation::play(burst, look->burst, false, [burst] { burst->setOpacity(0); });
     }
     ++m_effectCount;
-    playThrottled(__isPlayingCommon, "fruit_common.wav", 0.15f);
+    playThrottled(session().playingCommon, "fruit_common.wav", 0.15f);
 }
 
 ze::Node* GameScene::freeLineEffect(bool& created)
@@ -745,7 +745,7 @@ void GameScene::playEffect0(const ze::Vec2& pos, int comboKind, TileType kind, i
 {
     PlayAnimation::load(kLineFile);
     PlayAnimation::load(kAreaFile);
-    if (!m_awardEffects.empty() && !__isPlayingBomb0) {
+    if (!m_awardEffects.empty() && !session().playingBomb0) {
         for (const AwardEffect& record : m_awardEffects) {
             ze::Node* effect = m_effectLayer->getChildByTag(record.tag);
             if (!effect)
@@ -758,22 +758,22 @@ void GameScene::playEffect0(const ze::Vec2& pos, int comboKind, TileType kind, i
                 PlayAnimation::play(effect, "Animation1", false, [effect] { effect->setOpacity(0); });
             });
         }
-        playThrottled(__isPlayingBomb0, "fruit_bomb0.wav", 0.1f);
+        playThrottled(session().playingBomb0, "fruit_bomb0.wav", 0.1f);
     }
     switch (comboKind) {
     case COMBO_ROW:
     case COMBO_COLUMN:
-        if (__isPlayingBomb0)
+        if (session().playingBomb0)
             return;
         ze::log("11111 = tileType = %d", static_cast<int>(kind));
         runLineEffect(pos, kind, comboKind == COMBO_ROW ? 90.0f : 0.0f);
-        playThrottled(__isPlayingBomb0, "fruit_bomb0.wav", 0.1f);
+        playThrottled(session().playingBomb0, "fruit_bomb0.wav", 0.1f);
         break;
     case COMBO_CROSS:
         ze::log("zha dan X");
         runLineEffect(pos, kind, 45);
         runLineEffect(pos, kind, -45);
-        playThrottled(__isPlayingBomb0, "fruit_bomb0.wav", 0.1f);
+        playThrottled(session().playingBomb0, "fruit_bomb0.wav", 0.1f);
         break;
     case COMBO_AREA: {
         ze::Node* bomb = PlayAnimation::create("daxuanfen");
@@ -781,7 +781,7 @@ void GameScene::playEffect0(const ze::Vec2& pos, int comboKind, TileType kind, i
         // Above the pooled effects, so that the bombs of a cascade draw together.
         m_effectLayer->addChild(bomb, 1);
         PlayAnimation::play(bomb, "Animation1", false, [bomb] { bomb->removeFromParent(); });
-        playThrottled(__isPlayingBomb1, "fruit_bomb1.wav", 0.1f);
+        playThrottled(session().playingBomb1, "fruit_bomb1.wav", 0.1f);
         break;
     }
     default:
@@ -841,9 +841,9 @@ void GameScene::actionHint(const ze::Vec2& pos, int score, TileType kind)
         ze::log("actionHint ==== NULL =============================================");
         return;
     }
-    const bool challenge = __curMode == CurMode_challenge;
+    const bool challenge = session().curMode == CurMode_challenge;
     if (challenge) {
-        ze::log("curScore = %d, score = %d", static_cast<int>(__curScore), score);
+        ze::log("curScore = %d, score = %d", static_cast<int>(session().curScore), score);
         updateProgress(score);
         updatePanel(EMPTY, -1);
     }
@@ -887,9 +887,9 @@ void GameScene::addScore(int points)
     const float step = static_cast<float>(points) / 25;
     ze::Node* label = m_scoreLabel;
     auto tick = ze::CallFunc::create([label, step] {
-        __curScore += step;
-        const float whole = std::floor(__curScore);
-        const int shown = static_cast<int>(whole) + (__curScore - whole > 0.4f ? 1 : 0);
+        session().curScore += step;
+        const float whole = std::floor(session().curScore);
+        const int shown = static_cast<int>(whole) + (session().curScore - whole > 0.4f ? 1 : 0);
         setLabelText(label, format("%d", shown));
     });
     label->runAction(ze::Repeat::create(ze::Sequence::create(ze::DelayTime::create(0.01f), tick), 25));
@@ -946,19 +946,19 @@ void GameScene::playHint(const std::list<BoxTile*>& tiles)
 
 void GameScene::initPanel()
 {
-    if (__curMode == CurMode_gate) {
-        const int goals = std::clamp(__curgoalSum, 0, 4);
+    if (session().curMode == CurMode_gate) {
+        const int goals = std::clamp(session().goalSum, 0, 4);
         for (int i = 0; i < goals; ++i) {
             ze::Node* panel = PlayNodes::child(m_panelTop, format("panel%d", i));
             panel->setVisible(true);
             panel->setPositionX(panel->getPositionX() + kGoalPanelShift[goals]);
-            ze::Sprite* fruit = PlayNodes::sprite(format("f_plist/fruit_T_guo%d.png", __curGoalValue[i][0]), true);
+            ze::Sprite* fruit = PlayNodes::sprite(format("f_plist/fruit_T_guo%d.png", session().goalValue[i][0]), true);
             fruit->setName("guo0");
             fruit->setPosition(31, 28);
             fruit->setVisible(false);
             panel->addChild(fruit);
             ze::Label* label =
-                ze::Label::createWithBMFont("f_font/font_brown_goal.fnt", format("%d", __curGoalValue[i][1] - __curGoalValue[i][2]));
+                ze::Label::createWithBMFont("f_font/font_brown_goal.fnt", format("%d", session().goalValue[i][1] - session().goalValue[i][2]));
             ze::Node* text = label ? static_cast<ze::Node*>(label) : ze::Node::create();
             text->setName("label0");
             text->setPosition(53, 1);
@@ -972,14 +972,14 @@ void GameScene::initPanel()
         for (ze::Node* node : m_challengeGoalPanel->getChildren())
             node->setLocalZOrder(1);
         m_goalLabels[0] = PlayNodes::child(m_challengeGoalPanel, "goallabel");
-        setLabelText(m_goalLabels[0], format("%d", challengeTarget(__curChallengeType)));
+        setLabelText(m_goalLabels[0], format("%d", challengeTarget(session().curChallengeType)));
     }
     ze::Node* number = PlayNodes::child(m_panelTop, "label_gate");
-    setLabelText(number, format("%d", __curMode == CurMode_gate ? __curLevel : __curChallengeType + 1));
+    setLabelText(number, format("%d", session().curMode == CurMode_gate ? session().curLevel : session().curChallengeType + 1));
     // The layout's caption before the number reads "Level"; a challenge names itself, and the
     // number moves along with the longer word.
     ze::Node* caption = PlayNodes::find(m_panelTop, "caption_level");
-    if (__curMode != CurMode_gate && caption) {
+    if (session().curMode != CurMode_gate && caption) {
         const float before = caption->getContentSize().width;
         setLabelText(caption, "Challenge");
         number->setPositionX(number->getPositionX() + (caption->getContentSize().width - before) * caption->getScaleX());
@@ -1022,7 +1022,7 @@ void GameScene::visiblePanelById(int i)
 {
     if (i < 0 || i > 3)
         return;
-    const bool level = __curMode == CurMode_gate;
+    const bool level = session().curMode == CurMode_gate;
     ze::Node* panel = level ? PlayNodes::child(m_panelTop, format("panel%d", i)) : nullptr;
     if (panel)
         PlayNodes::child(panel, "guo0")->setVisible(true);
@@ -1038,14 +1038,14 @@ void GameScene::visiblePanelById(int i)
 
 int GameScene::updatePanel(TileType kind, int n)
 {
-    if (__curMode != CurMode_gate) {
-        const int remaining = challengeTarget(__curChallengeType) - __curGoalCount;
+    if (session().curMode != CurMode_gate) {
+        const int remaining = challengeTarget(session().curChallengeType) - session().goalCount;
         int shown = remaining;
         if (remaining < 0 && m_targetReached) {
-            __mostHighScore = std::max(__mostHighScore, __curGoalCount);
+            session().mostHighScore = std::max(session().mostHighScore, session().goalCount);
             if (m_highScoreLabel)
-                setLabelText(m_highScoreLabel, format("%d", __mostHighScore));
-            shown = __curGoalCount;
+                setLabelText(m_highScoreLabel, format("%d", session().mostHighScore));
+            shown = session().goalCount;
         } else if (remaining < 0) {
             m_targetReached = true;
             addGoldOK();
@@ -1055,9 +1055,9 @@ int GameScene::updatePanel(TileType kind, int n)
         return 0;
     }
     int result = 0;
-    const int goals = std::clamp(__curgoalSum, 0, 4);
+    const int goals = std::clamp(session().goalSum, 0, 4);
     for (int j = 0; j < goals; ++j) {
-        int* goal = __curGoalValue[j];
+        int* goal = session().goalValue[j];
         if (goal[0] != kind)
             continue;
         goal[2] += n;
@@ -1072,7 +1072,7 @@ int GameScene::updatePanel(TileType kind, int n)
         } else if (goal[2] < goal[1]) {
             after(this, 0.7f, [this, j, panel] {
                 if (m_goalLabels[j])
-                    setLabelText(m_goalLabels[j], format("%d", __curGoalValue[j][1] - __curGoalValue[j][2]));
+                    setLabelText(m_goalLabels[j], format("%d", session().goalValue[j][1] - session().goalValue[j][2]));
                 if (panel->getTag() != 1)
                     wobble(panel, 10, 6, 3, kWobbleTag);
             });
@@ -1083,7 +1083,7 @@ int GameScene::updatePanel(TileType kind, int n)
     }
     bool allMet = goals > 0;
     for (int j = 0; j < goals; ++j)
-        allMet = allMet && __curGoalValue[j][2] >= __curGoalValue[j][1];
+        allMet = allMet && session().goalValue[j][2] >= session().goalValue[j][1];
     if (allMet && m_box->gAwardtime == -1)
         m_box->gAwardtime = 0;
     return result;
@@ -1091,8 +1091,8 @@ int GameScene::updatePanel(TileType kind, int n)
 
 void GameScene::initProgress()
 {
-    __sumGoalCount = 0;
-    __curGoalCount = 0;
+    session().goalTarget = 0;
+    session().goalCount = 0;
     m_progressBar = makeBar("f_s0/fruit_Pg_3.png", ze::Vec2(1, 0));
     m_progressBar->setPosition(274, 28);
     m_progressBar->setName("progress");
@@ -1110,19 +1110,19 @@ void GameScene::initProgress()
     PlayAnimation::play(runner, "jindutiao", true);
     m_progressBar->addChild(runner, 0, 9);
 
-    if (__curMode == CurMode_gate) {
-        for (int i = 0; i < std::clamp(__curgoalSum, 0, 4); ++i)
-            __sumGoalCount += __curGoalValue[i][1];
+    if (session().curMode == CurMode_gate) {
+        for (int i = 0; i < std::clamp(session().goalSum, 0, 4); ++i)
+            session().goalTarget += session().goalValue[i][1];
     } else {
-        __sumGoalCount = challengeTarget(__curChallengeType);
+        session().goalTarget = challengeTarget(session().curChallengeType);
     }
 }
 
 void GameScene::updateProgress(int count)
 {
-    ze::log("updateProgress  coount = %d, m_curGoalCount = %d, m_sumGoalCount=%d", count, __curGoalCount, __sumGoalCount);
-    __curGoalCount += count;
-    const float percent = __sumGoalCount > 0 ? static_cast<float>(__curGoalCount) / __sumGoalCount * 100 : 100;
+    ze::log("updateProgress  coount = %d, m_curGoalCount = %d, m_sumGoalCount=%d", count, session().goalCount, session().goalTarget);
+    session().goalCount += count;
+    const float percent = session().goalTarget > 0 ? static_cast<float>(session().goalCount) / session().goalTarget * 100 : 100;
     m_progressBar->stopAllActions();
     m_progressBar->runAction(ze::ProgressTo::create(0.1f, percent));
     ze::log("percent = %f", percent);
@@ -1153,7 +1153,7 @@ void GameScene::addGategoal(int phase)
         return;
     if (!openDialog(m_goalLayer, LAYER_GATEGOAL, phase, kGateGoalTag) && phase == 0) {
         // The goal banner reveals the goals as it shows them; without it they show at once.
-        for (int i = 0; i < std::clamp(__curgoalSum, 1, 4); ++i)
+        for (int i = 0; i < std::clamp(session().goalSum, 1, 4); ++i)
             visiblePanelById(i);
     }
     if (phase == 0) {
@@ -1177,15 +1177,15 @@ void GameScene::addGategoal(int phase)
 void GameScene::startPlay()
 {
     const int p = profile()->getIsFirstPlayer_mapGame();
-    if (__curMode != CurMode_gate)
-        initDialog(profile()->getIsFirstPlayer_challengeGame() < 0 && __curChallengeType == 0 ? 0 : 4);
-    else if (p < 0 && __curLevel == 1)
+    if (session().curMode != CurMode_gate)
+        initDialog(profile()->getIsFirstPlayer_challengeGame() < 0 && session().curChallengeType == 0 ? 0 : 4);
+    else if (p < 0 && session().curLevel == 1)
         newGuide0();
-    else if (p < 1 && __curLevel == 2)
+    else if (p < 1 && session().curLevel == 2)
         newGuide13();
-    else if (p <= 1 && __curLevel == 3)
+    else if (p <= 1 && session().curLevel == 3)
         newGuide15();
-    else if (p <= 2 && __curLevel == 4)
+    else if (p <= 2 && session().curLevel == 4)
         newGuide17();
     else
         m_box->isStarted = true;
@@ -1225,25 +1225,25 @@ void GameScene::addMostHightScore()
     ze::Sprite* caption = PlayNodes::sprite("f_plist/plot_goalok/plot_goalok_zi3.png", true);
     caption->setPosition(0, -27);
     sign->addChild(caption, 1);
-    __mostHighScore = std::max(profile()->getHistoryMostHighScore(), __curGoalCount);
-    ze::Label* label = ze::Label::createWithBMFont("f_font/font_yellow2.fnt", format("%d", __mostHighScore));
+    session().mostHighScore = std::max(profile()->getHistoryMostHighScore(), session().goalCount);
+    ze::Label* label = ze::Label::createWithBMFont("f_font/font_yellow2.fnt", format("%d", session().mostHighScore));
     m_highScoreLabel = label ? static_cast<ze::Node*>(label) : ze::Node::create();
     m_highScoreLabel->setScale(0.43f);
     m_highScoreLabel->setPosition(1, -54);
     sign->addChild(m_highScoreLabel, 1);
-    replaceCaption("f_plist/plot_goalok/plot_goalok_zi2.png", __curGoalCount);
+    replaceCaption("f_plist/plot_goalok/plot_goalok_zi2.png", session().goalCount);
     sign->runAction(ze::Sequence::create(ze::EaseSineIn::create(ze::MoveBy::create(0.2f, ze::Vec2(0, -73))),
                                          ze::CallFunc::create([this, sign] { wobble(sign, 10, 6, 3, kWobbleTag); })));
 }
 
 // --- props ------------------------------------------------------------------------------------------
 
-int GameScene::propKey(int slot) { return __curMode == CurMode_gate ? slot : kChallengePropKeys[slot]; }
+int GameScene::propKey(int slot) { return session().curMode == CurMode_gate ? slot : kChallengePropKeys[slot]; }
 
 bool GameScene::isSlotLocked(int slot) const
 {
-    if (__curMode == CurMode_gate)
-        return slot >= 2 && __historyLevel < slot;
+    if (session().curMode == CurMode_gate)
+        return slot >= 2 && session().historyLevel < slot;
     return slot >= 3 && profile()->getMostLargeGate() + 2 < slot;
 }
 
@@ -1280,7 +1280,7 @@ void GameScene::setPropButtonLook(int slot, bool armed)
     if (!button)
         return;
     button->setScale(armed ? m_pressScale : 1);
-    if (__curMode == CurMode_gate)
+    if (session().curMode == CurMode_gate)
         button->loadTextureNormal(format(armed ? "f_plist/fruit_P_%d_C.png" : "f_plist/fruit_P_%d.png", slot));
 }
 
@@ -1294,7 +1294,7 @@ void GameScene::initProps()
         m_dialogLayer->addChild(mark);
     }
     m_pressScale = 1.14f;
-    const bool level = __curMode == CurMode_gate;
+    const bool level = session().curMode == CurMode_gate;
     for (int i = 0; i < 5; ++i) {
         ze::Node* panel = PlayNodes::child(m_panelBottom, format("panel%d", i));
         panel->setVisible(true);
@@ -1336,9 +1336,9 @@ void GameScene::pressPropButton(int slot)
     AllUserData* data = profile();
     const int key = propKey(slot);
     if (data->allProps[key] > 0 || m_propMode != 0) {
-        if (m_propMode == 0 && (__curMode != CurMode_gate || slot != 1))
+        if (m_propMode == 0 && (session().curMode != CurMode_gate || slot != 1))
             data->addPropsCount(key, -1);
-        if (__curMode == CurMode_gate) {
+        if (session().curMode == CurMode_gate) {
             propsCallBack(slot);
             if (slot == 4) {
                 auto* reshuffle = dynamic_cast<ze::ui::Widget*>(propButton(4));
@@ -1379,7 +1379,7 @@ void GameScene::updateProps()
 
 void GameScene::propsCallBack(int slot)
 {
-    if (__curMode != CurMode_gate)
+    if (session().curMode != CurMode_gate)
         return;
     switch (slot) {
     case 0:
@@ -1556,7 +1556,7 @@ void GameScene::propsColorBg(const ze::Vec2& panelPos, const ze::Vec2& buttonPos
     m_propsLayer->addChild(ze::LayerColor::create(ze::Color4B(0, 0, 0, 127), 540, 283));
     m_propsLayer->getChildren().back()->setPosition(0, 677);
 
-    const bool level = __curMode == CurMode_gate;
+    const bool level = session().curMode == CurMode_gate;
     const std::string iconName = level ? format("f_plist/fruit_P_%d_C.png", slot) : format2("f_challenge/challenge_p%d%d.png", slot, slot);
     ze::Sprite* icon = PlayNodes::sprite(iconName, true);
     icon->setPosition(270, 790);

@@ -5,7 +5,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GameScene.h"
 #include "Scene/LoadScene.h"
 #include "Scene/PlayNodes.h"
@@ -122,7 +122,7 @@ void GuideRunner::removeGuide()
 
 bool GuideRunner::isTutorialLevel(int level, int counter)
 {
-    return __curMode == CurMode_gate && __curLevel == level && profile()->getIsFirstPlayer_mapGame() == counter;
+    return session().curMode == CurMode_gate && session().curLevel == level && profile()->getIsFirstPlayer_mapGame() == counter;
 }
 
 ze::Node* GuideRunner::openGuide(int number)

@@ -8,7 +8,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GiftBagHost.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -162,14 +162,14 @@ void stampLastSeen(AllUserData* user)
 }
 
 // The heart count after the time since the last stamp, for a count the clock still refills;
-// advances __heartTimer to match. A clock that is behind the stamp credits nothing.
+// advances heartTimer to match. A clock that is behind the stamp credits nothing.
 int heartsAfterAbsence(const AllUserData* user, int count)
 {
     const std::tm now = PublicApi::GetInstance()->GetCurTime();
     const auto today = std::make_tuple(now.tm_year, now.tm_mon, now.tm_mday);
     const auto seen = std::make_tuple(user->getLastYear(), user->getLastMonth(), user->getLastDay());
     if (seen < today) {  // a new calendar day refills every heart
-        __heartTimer = LoadScene::kFullHeartTimer;
+        session().heartTimer = LoadScene::kFullHeartTimer;
         return LoadScene::kClockHearts;
     }
     const int elapsed = secondsOfDay(now.tm_hour, now.tm_min, now.tm_sec) -
@@ -182,10 +182,10 @@ int heartsAfterAbsence(const AllUserData* user, int count)
     }
     const int perHeart = static_cast<int>(LoadScene::kSecondsPerHeart);
     if (elapsed >= (LoadScene::kClockHearts - count) * perHeart) {
-        __heartTimer = LoadScene::kFullHeartTimer;
+        session().heartTimer = LoadScene::kFullHeartTimer;
         return LoadScene::kClockHearts;
     }
-    __heartTimer += static_cast<float>(elapsed);
+    session().heartTimer += static_cast<float>(elapsed);
     return count + elapsed / perHeart;
 }
 
@@ -209,7 +209,7 @@ void openExitDialog(ze::Node* host)
     if (!dialog) {
         // Nothing will clear the flag the back key set, so free the key here.
         ze::log("LoadScene: no exit dialog; the back key stays available");
-        __isKeyBack = false;
+        session().keyBackOpen = false;
         return;
     }
     dialog->setPosition(0, 0);
@@ -246,25 +246,25 @@ void applyFallback(ze::Node* host, int where)
 // Rolls bags firstBag.. for where; true when the winner's gift dialog was opened on host.
 bool offerGiftBag(ze::Node* host, int where, int firstBag)
 {
-    std::atomic<int>* rates = giftBagRates(where);
+    std::atomic<int>* rates = session().host.giftBagRates(where);
     if (!rates) {
         ze::log("LoadScene: no gift-bag moment %d", where);
         return false;
     }
     const int lastBag = where == LoadScene::kTimeBagWhere ? 1 : 2;
     for (int bag = std::max(firstBag, 0); bag <= lastBag; ++bag) {
-        __giftBagType = bag;
+        session().giftBagType = bag;
         const double draw = ze::Random::fraction();
-        if (!(draw * 100 < static_cast<float>(rates[bag].load()) && __rateAllFlag.load() == 1))
+        if (!(draw * 100 < static_cast<float>(rates[bag].load()) && session().host.ratesOn.load() == 1))
             continue;
-        __giftAddLayerType = where;
+        session().giftWhere = where;
         if (ze::Layer* gift = PublicApi::GetInstance()->createLayer(LAYER_GIFT, 0)) {
             host->addChild(gift, LoadScene::kGiftDialogZOrder);
             return true;
         }
         ze::log("LoadScene: gift bag %d won at moment %d but no gift dialog could be made; going on without it", bag,
                 where);
-        __giftAddLayerType = -1;
+        session().giftWhere = -1;
         return false;
     }
     return false;
@@ -419,24 +419,24 @@ void LoadScene::UpdateTime(float dt)
     AllUserData* user = profile();
     if (!(dt > 0))  // time never runs backwards on the clocks
         dt = 0;
-    if (!(__heartTimer >= 0))  // negative, or not a number after a damaged profile
-        __heartTimer = 0;
-    __heartTimer += dt;
-    user->setHeartTimer(__heartTimer);
+    if (!(session().heartTimer >= 0))  // negative, or not a number after a damaged profile
+        session().heartTimer = 0;
+    session().heartTimer += dt;
+    user->setHeartTimer(session().heartTimer);
     if (user->getHeartCount() > kClockHearts - 1) {
-        __heartTimer = kFullHeartTimer;
+        session().heartTimer = kFullHeartTimer;
     } else {
         // However far the timer ran, the clock alone never gives more than a full set of hearts.
-        const float hearts = std::min(__heartTimer / kSecondsPerHeart, static_cast<float>(kClockHearts));
+        const float hearts = std::min(session().heartTimer / kSecondsPerHeart, static_cast<float>(kClockHearts));
         user->setHeartCount(static_cast<int>(hearts));
     }
 
     if (!user->getIsLimitWheel()) {
-        if (!(__wheelTimer >= 0))
-            __wheelTimer = 0;
-        if (__wheelTimer < kWheelSeconds) {
-            __wheelTimer += dt;
-            user->setWheelTimer(__wheelTimer);
+        if (!(session().wheelTimer >= 0))
+            session().wheelTimer = 0;
+        if (session().wheelTimer < kWheelSeconds) {
+            session().wheelTimer += dt;
+            user->setWheelTimer(session().wheelTimer);
         } else {
             user->setIsLimitWheel(true);  // a free wheel turn is ready
         }
@@ -452,13 +452,13 @@ void LoadScene::creditOnOpening(ze::Node* title)
     const int count = user->getHeartCount();
     ze::log("count=%d", count);
     if (count > kClockHearts - 1) {
-        __heartTimer = kFullHeartTimer;
+        session().heartTimer = kFullHeartTimer;
     } else {
-        __heartTimer = user->getHeartTimer();
+        session().heartTimer = user->getHeartTimer();
         user->setHeartCount(std::max(heartsAfterAbsence(user, count), 0));
     }
     // Stored at once, so that the credit survives a close before the first tick.
-    user->setHeartTimer(__heartTimer);
+    user->setHeartTimer(session().heartTimer);
     if (title)
         title->schedule([](float dt) { UpdateTime(dt); }, 1.0f, kUpdateTimeKey);
     stampLastSeen(user);

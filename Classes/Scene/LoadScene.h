@@ -61,7 +61,7 @@ public:
                                     const TouchListener& listener, int opacity, bool swallowSpot);
 
     // --- heart and wheel clocks ------------------------------------------------------------------
-    // One tick of dt seconds: refills hearts from __heartTimer, runs the wheel clock, stamps the
+    // One tick of dt seconds: refills hearts from heartTimer, runs the wheel clock, stamps the
     // profile with the local date and time and saves it.
     static void UpdateTime(float dt);
     // Credits the hearts earned while the game was closed (all of them on a new calendar day),

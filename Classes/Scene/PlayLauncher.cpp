@@ -5,7 +5,7 @@
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/ReadLevels.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GameScene.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -27,38 +27,38 @@ void loadSheets()
 
 void armLevel(AllUserData* data, int level)
 {
-    __curMode = CurMode_gate;
-    __curLevel = level;
-    __curScore = 0;
+    session().curMode = CurMode_gate;
+    session().curLevel = level;
+    session().curScore = 0;
     ReadLevels* table = ReadLevels::getInstance();
     table->init(level);
-    __curleveldata = table->levelRecord(level);
-    const int goals = std::min({static_cast<int>(__curleveldata.fruitSpecies.size()),
-                                static_cast<int>(__curleveldata.number.size()), 4});
-    __curgoalSum = goals;
+    session().curLevelData = table->levelRecord(level);
+    const int goals = std::min({static_cast<int>(session().curLevelData.fruitSpecies.size()),
+                                static_cast<int>(session().curLevelData.number.size()), 4});
+    session().goalSum = goals;
     for (int i = 0; i < 4; ++i) {
-        __curGoalValue[i][0] = i < goals ? __curleveldata.fruitSpecies[static_cast<size_t>(i)] : 0;
-        __curGoalValue[i][1] = i < goals ? __curleveldata.number[static_cast<size_t>(i)] : 0;
-        __curGoalValue[i][2] = 0;
+        session().goalValue[i][0] = i < goals ? session().curLevelData.fruitSpecies[static_cast<size_t>(i)] : 0;
+        session().goalValue[i][1] = i < goals ? session().curLevelData.number[static_cast<size_t>(i)] : 0;
+        session().goalValue[i][2] = 0;
     }
 
-    const int cost = __curleveldata.energyConsumption;
+    const int cost = session().curLevelData.energyConsumption;
     const int hearts = data->getHeartCount();
     if (hearts < cost) {
         ze::log("PlayLauncher: level %d costs %d hearts and only %d are left; playing it anyway", level, cost, hearts);
         return;
     }
     // While the heart clock runs, hearts and its timer move together (120 s per heart).
-    __heartTimer = data->getHeartTimer() - 120.0f * static_cast<float>(cost);
-    data->setHeartTimer(__heartTimer);
+    session().heartTimer = data->getHeartTimer() - 120.0f * static_cast<float>(cost);
+    data->setHeartTimer(session().heartTimer);
     data->addHeartCount(-cost);
 }
 
 void armChallenge(AllUserData* data, int type)
 {
-    __curMode = CurMode_challenge;
-    __curChallengeType = type;
-    __curScore = 0;
+    session().curMode = CurMode_challenge;
+    session().curChallengeType = type;
+    session().curScore = 0;
     if (data->getIsFirstPlayer_challengeGame() == -1)
         return;  // the very first challenge is free
     if (data->getGoldCount() < kChallengePrice) {
@@ -74,10 +74,10 @@ void armChallenge(AllUserData* data, int type)
 void armPlay(const PlayRequest& request)
 {
     AllUserData* data = PublicApi::GetInstance()->getUserData();
-    __historyLevel = std::max(1, data->getHistoryLevel());
-    __giftAddLayerType = -1;
-    __nextLevel = 0;
-    __isOpenGateGoal = 0;
+    session().historyLevel = std::max(1, data->getHistoryLevel());
+    session().giftWhere = -1;
+    session().nextLevel = 0;
+    session().openGateGoal = 0;
     switch (request.mode) {
     case PlayRequest::Challenge: {
         const int type = std::clamp(request.number, 0, kChallengeTypes - 1);
@@ -87,14 +87,14 @@ void armPlay(const PlayRequest& request)
         break;
     }
     case PlayRequest::Level: {
-        const int level = std::clamp(request.number, 1, __maxLevel);
+        const int level = std::clamp(request.number, 1, session().maxLevel);
         if (level != request.number)
             ze::log("PlayLauncher: level %d does not exist; playing level %d", request.number, level);
         armLevel(data, level);
         break;
     }
     case PlayRequest::CurrentLevel:
-        armLevel(data, std::clamp(data->getCurLevel(), 1, __maxLevel));
+        armLevel(data, std::clamp(data->getCurLevel(), 1, session().maxLevel));
         break;
     }
 }

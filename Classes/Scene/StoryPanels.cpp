@@ -6,7 +6,7 @@
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GameScene.h"
 #include "Scene/GuideRunner.h"
 #include "Scene/PlayAnimation.h"
@@ -106,7 +106,7 @@ void StoryPanels::initDialog(int panel)
     SisterFight fight(s);
     switch (panel) {
     case 0: {
-        if (__curMode != CurMode_gate) {
+        if (session().curMode != CurMode_gate) {
             for (const char* name : {"yingzi1", "yingzi2", "cup0", "girl0"})
                 PlayNodes::child(s.m_panelTop, name)->setVisible(false);
             for (ze::Node* meter : {static_cast<ze::Node*>(s.m_juiceBar), static_cast<ze::Node*>(s.m_energyBar), s.m_ripple}) {
@@ -210,7 +210,7 @@ void StoryPanels::chooseGuide()
     GameScene& s = m_scene;
     AllUserData* data = profile();
     const int c = data->getIsFirstPlayer_challengeGame();
-    const int t = __curChallengeType;
+    const int t = session().curChallengeType;
     auto raiseTo = [data](int counter, int guide, GameScene& scene) {
         data->setIsFirstPlayer_challengeGame(counter);
         data->saveData();

@@ -5,7 +5,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GameScene.h"
 #include "Scene/GuideRunner.h"
 #include "Scene/LoadScene.h"
@@ -88,7 +88,7 @@ void Driver::touch(ze::TouchPhase phase, const ze::Vec2& at)
 bool Driver::tryProp(GameScene& scene)
 {
     AllUserData* data = PublicApi::GetInstance()->getUserData();
-    const bool level = __curMode == CurMode_gate;
+    const bool level = session().curMode == CurMode_gate;
     const int slot = level ? (m_moves / kPropEveryMoves % 2 ? 3 : 1) : 1 + m_moves / kPropEveryMoves % 4;
     const int key = level ? slot : slot + 4;
     if (data->allProps[key] <= 0 || !scene.propButton(slot))
@@ -236,10 +236,10 @@ AutoMove AutoPlayer::bestMove(const GameScene& scene)
         }
     }
     std::vector<int> goals;
-    if (__curMode == CurMode_gate) {
-        for (int i = 0; i < std::clamp(__curgoalSum, 0, 4); ++i) {
-            if (__curGoalValue[i][2] < __curGoalValue[i][1])
-                goals.push_back(__curGoalValue[i][0]);
+    if (session().curMode == CurMode_gate) {
+        for (int i = 0; i < std::clamp(session().goalSum, 0, 4); ++i) {
+            if (session().goalValue[i][2] < session().goalValue[i][1])
+                goals.push_back(session().goalValue[i][0]);
         }
     }
     return bestMove(kinds, combos, box.cols, box.rows, goals);

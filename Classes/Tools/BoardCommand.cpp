@@ -17,7 +17,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GameBox.h"
 #include "Tools/BoardText.h"
 #include "Tools/RecordingBoardScene.h"
@@ -247,9 +247,9 @@ std::string report(bool result, const GameBox& box, const RecordingBoardScene& s
 // Level mode here has no goals and a player past every tutorial.
 void setUpSession(int mode)
 {
-    __curMode = mode;
-    __curLevel = 1;
-    __curChallengeType = mode == 1 ? 0 : -1;
+    session().curMode = mode;
+    session().curLevel = 1;
+    session().curChallengeType = mode == 1 ? 0 : -1;
     if (AllUserData* profile = PublicApi::GetInstance()->getUserData()) {
         profile->setIsFirstPlayer_mapGame(kTutorialsDone);
         profile->setIsFirstPlayer_challengeGame(kTutorialsDone);

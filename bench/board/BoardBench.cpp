@@ -6,7 +6,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GameBox.h"
 #include "Tools/BoardText.h"
 #include "Tools/RecordingBoardScene.h"
@@ -43,8 +43,8 @@ struct Bench {
     Bench()
     {
         ze::Log::setQuiet(true);
-        __curMode = 0;
-        __curLevel = 10;
+        session().curMode = 0;
+        session().curLevel = 10;
         PublicApi::GetInstance()->getUserData()->setIsFirstPlayer_mapGame(1000);
         box = ze::RefPtr<GameBox>(new GameBox(8, 9));
         box->release();

@@ -9,7 +9,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GameScene.h"
 #include "Scene/PlayLauncher.h"
 #include "Tools/AutoPlayer.h"
@@ -79,7 +79,7 @@ void BM_CascadeFrame(benchmark::State& state)
     scene->m_box->gateGoalShown = true;
     scene->m_box->isStarted = true;
     // The play must outlast every iteration: a goal that is never met and a clock held at the start.
-    for (int* goal : __curGoalValue)
+    for (int* goal : session().goalValue)
         goal[1] = 1 << 30;
     frames(120);
     unsigned drawCalls = 0, mostDrawCalls = 0;
@@ -116,7 +116,7 @@ void BM_AutoplayMinute(benchmark::State& state)
         state.ResumeTiming();
         frames(static_cast<int>(68 / kFrame));
         state.PauseTiming();
-        state.counters["score"] = __curScore;
+        state.counters["score"] = session().curScore;
         state.counters["clock"] = scene->m_box->elapsed;
         state.ResumeTiming();
     }

@@ -2,7 +2,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "engine/base/Log.h"
 
 void BoardFixture::SetUp()
@@ -27,9 +27,9 @@ void BoardFixture::TearDown()
 
 void BoardFixture::useSession(int mode, int level, int mapStep, int challengeStep, int challengeType)
 {
-    __curMode = mode;
-    __curLevel = level;
-    __curChallengeType = challengeType;
+    session().curMode = mode;
+    session().curLevel = level;
+    session().curChallengeType = challengeType;
     AllUserData* profile = PublicApi::GetInstance()->getUserData();
     profile->setIsFirstPlayer_mapGame(mapStep);
     profile->setIsFirstPlayer_challengeGame(challengeStep);

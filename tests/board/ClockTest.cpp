@@ -4,7 +4,7 @@
 
 #include "BoardFixture.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
@@ -33,7 +33,7 @@ protected:
         ze::UserDefault::getInstance()->reload(m_dataDir.string());
         load(boardWithOneMove());
         box->isStarted = true;
-        __curScore = 0;
+        session().curScore = 0;
     }
     void TearDown() override
     {
@@ -125,15 +125,15 @@ TEST_F(ClockTest, AChallengeIsWonOnlyAboveItsTarget)
     };
     const Case cases[] = {{2, 12001, true}, {2, 12000, false}, {0, 5001, true}, {3, 16999, false}};
     for (const Case& c : cases) {
-        __curMode = CurMode_challenge;
-        __curChallengeType = c.type;
-        __curScore = c.score;
+        session().curMode = CurMode_challenge;
+        session().curChallengeType = c.type;
+        session().curScore = c.score;
         scene->clearEvents();
         box->createGameOver();
         EXPECT_EQ(count("updateSmallGirl"), c.won ? 0 : 1) << c.type << " " << c.score;
         EXPECT_EQ(count("propsRemoveColorBg"), 1);
     }
-    __curMode = CurMode_gate;
+    session().curMode = CurMode_gate;
 }
 
 TEST_F(ClockTest, AwardTimeTurnsTheRemainingSecondsIntoComboTiles)

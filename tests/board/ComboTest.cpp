@@ -1,5 +1,5 @@
 #include "BoardFixture.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "engine/scene/Sprite.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Data/ReadLevels.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -29,7 +29,7 @@ protected:
         ze::UserDefault::getInstance()->reload(m_folder);
         ze::Log::setFile(m_folder + "/log.txt");
         resetLevels();
-        __curLevel = 1;
+        session().curLevel = 1;
     }
     void TearDown() override
     {

@@ -63,7 +63,7 @@ TEST_F(ReadLevelsTest, TheWindowFollowsTheCurrentLevel)
         SCOPED_TRACE(testing::Message() << "level " << step.level);
         // Each step rewrites the writable copy with new ids: only a reload can pick them up.
         write("levels.json", table(160, 1000 * ++generation));
-        __curLevel = step.level;
+        session().curLevel = step.level;
         int before = ReadLevels::m_pInstance ? ReadLevels::m_pInstance->records[0].id : -1;
         ReadLevels* levels = ReadLevels::getInstance();
         EXPECT_EQ(levels->windowStart, step.windowStart);
@@ -78,7 +78,7 @@ TEST_F(ReadLevelsTest, TheShippedTableIsUsedWithoutAWritableCopyAndFollowsTheDes
 {
     int previousSum = 0;
     for (int level = 1; level <= 160; ++level) {
-        __curLevel = level;
+        session().curLevel = level;
         LevelStruct record = ReadLevels::getInstance()->records[(level - 1) % 20];
         expectPlayable(record, level);
         EXPECT_EQ(record.id, level);
@@ -103,7 +103,7 @@ TEST_F(ReadLevelsTest, ADamagedWritableCopyFallsBackToTheGamesTable)
         SCOPED_TRACE(copy);
         resetLevels();
         write("levels.json", copy);
-        __curLevel = 25;
+        session().curLevel = 25;
         ReadLevels* levels = ReadLevels::getInstance();
         EXPECT_EQ(levels->records[4].id, 25);
         expectPlayable(levels->records[4], 25);
@@ -162,7 +162,7 @@ TEST_F(ReadLevelsTest, MissingMembersReadAsZeroOrEmpty)
 TEST_F(ReadLevelsTest, AShortTableKeepsEveryLevelOfTheWindowPlayable)
 {
     write("levels.json", table(5, 0));
-    __curLevel = 3;
+    session().curLevel = 3;
     ReadLevels* levels = ReadLevels::getInstance();
     EXPECT_EQ(levels->records[4].id, 5);
     for (int k = 0; k < 20; ++k)

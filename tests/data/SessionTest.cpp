@@ -9,34 +9,34 @@ using SessionTest = DataFixture;
 
 TEST_F(SessionTest, AFreshProcessStartsInLevelModeOnLevelOne)
 {
-    EXPECT_EQ(__curMode, CurMode_gate);
-    EXPECT_EQ(__curChallengeType, -1);
-    EXPECT_EQ(__maxLevel, 200);
-    EXPECT_EQ(__cols * __rows, 72);
-    EXPECT_EQ(__giftAddLayerType, -1);
-    EXPECT_EQ(__rateAllFlag, 0);
+    EXPECT_EQ(session().curMode, CurMode_gate);
+    EXPECT_EQ(session().curChallengeType, -1);
+    EXPECT_EQ(session().maxLevel, 200);
+    EXPECT_EQ(session().cols * session().rows, 72);
+    EXPECT_EQ(session().giftWhere, -1);
+    EXPECT_EQ(session().host.ratesOn, 0);
     for (int where = 0; where < 15; ++where) {
         for (int type = 0; type < 3; ++type)
-            EXPECT_EQ(giftBagRates(where)[type], 100);
+            EXPECT_EQ(session().host.giftBagRates(where)[type], 100);
     }
-    EXPECT_EQ(giftBagRates(15), nullptr);
-    EXPECT_EQ(giftBagRates(-1), nullptr);
-    EXPECT_TRUE(__isKeyBack_Self);
-    EXPECT_TRUE(__curleveldata.fruitSpecies.empty());
+    EXPECT_EQ(session().host.giftBagRates(15), nullptr);
+    EXPECT_EQ(session().host.giftBagRates(-1), nullptr);
+    EXPECT_TRUE(session().host.backKeyBySelf);
+    EXPECT_TRUE(session().curLevelData.fruitSpecies.empty());
 }
 
 TEST_F(SessionTest, ThePriceTableIsSetOnceByTheFirstUseOfPublicApi)
 {
     if (!PublicApi::m_pInstance) {
-        for (const auto& price : __price_b_gold)
+        for (const auto& price : session().host.giftPrice)
             EXPECT_EQ(price, 0);
     }
     PublicApi* api = PublicApi::GetInstance();
-    for (const auto& price : __price_b_gold)
+    for (const auto& price : session().host.giftPrice)
         EXPECT_EQ(price, 25);
-    __price_b_gold[4] = 12;  // as the host would
+    session().host.giftPrice[4] = 12;  // as the host would
     EXPECT_EQ(PublicApi::GetInstance(), api);
-    EXPECT_EQ(__price_b_gold[4], 12);
+    EXPECT_EQ(session().host.giftPrice[4], 12);
     ASSERT_NE(api->getUserData(), nullptr);
     EXPECT_EQ(api->getUserData(), PublicApi::GetInstance()->getUserData());
 }
@@ -66,4 +66,21 @@ TEST_F(SessionTest, GetCurTimeGivesTheCalendarOfTheInjectedClock)
     EXPECT_EQ(next.tm_year, 2016);
     EXPECT_EQ(next.tm_mon, 1);
     EXPECT_EQ(next.tm_mday, 1);
+}
+
+TEST_F(SessionTest, ResetGivesBackAFreshProcessIncludingTheHostsWords)
+{
+    session().curMode = CurMode_challenge;
+    session().goalValue[3][2] = 7;
+    session().curLevelData.fruitSpecies = {1, 2};
+    session().host.giftRates[14][2] = 5;
+    session().host.payResult[PayLottery] = 9;
+    session().host.backKeyBySelf = false;
+    session().reset();
+    EXPECT_EQ(session().curMode, CurMode_gate);
+    EXPECT_EQ(session().goalValue[3][2], 0);
+    EXPECT_TRUE(session().curLevelData.fruitSpecies.empty());
+    EXPECT_EQ(session().host.giftRates[14][2], 100);
+    EXPECT_EQ(session().host.payResult[PayLottery], 0);
+    EXPECT_TRUE(session().host.backKeyBySelf);
 }

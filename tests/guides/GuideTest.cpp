@@ -6,7 +6,7 @@
 #include "../play/PlayFixture.h"
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GuideRunner.h"
 #include "Scene/PlayNodes.h"
 #include "Scene/StoryPanels.h"

@@ -43,28 +43,28 @@ protected:
 
     void setRates(int where, int bag0, int bag1, int bag2, int allFlag = 1)
     {
-        std::atomic<int>* rates = giftBagRates(where);
+        std::atomic<int>* rates = session().host.giftBagRates(where);
         rates[0] = bag0;
         rates[1] = bag1;
         rates[2] = bag2;
-        __rateAllFlag = allFlag;
+        session().host.ratesOn = allFlag;
     }
 
     // A bag was offered at where: its dialog is open on the host with the where-code in
-    // __giftAddLayerType, or, while this build has no gift dialog, the offer is logged and the
+    // giftWhere, or, while this build has no gift dialog, the offer is logged and the
     // moment carries on as though no bag had won.
     void expectOffered(int where, int bag)
     {
-        EXPECT_EQ(__giftBagType, bag);
+        EXPECT_EQ(session().giftBagType, bag);
         if (ze::Node* gift = giftDialog()) {
             EXPECT_EQ(gift->getLocalZOrder(), LoadScene::kGiftDialogZOrder);
-            EXPECT_EQ(__giftAddLayerType, where);
+            EXPECT_EQ(session().giftWhere, where);
             EXPECT_TRUE(host->calls.empty());
         } else {
             const std::string line =
                 "gift bag " + std::to_string(bag) + " won at moment " + std::to_string(where) + " but no gift dialog";
             EXPECT_NE(logText().find(line), std::string::npos) << logText();
-            EXPECT_EQ(__giftAddLayerType, -1);
+            EXPECT_EQ(session().giftWhere, -1);
             if (where != 9 && where != 10) {
                 EXPECT_EQ(host->calls, fallbackOf(where));
             }
@@ -86,9 +86,9 @@ protected:
         if (ze::Node* exit = host->getChildByTag(LoadScene::kExitDialogTag)) {
             EXPECT_EQ(exit->getLocalZOrder(), LoadScene::kExitDialogZOrder);
             EXPECT_EQ(exit->getPosition(), ze::Vec2(0, 0));
-            EXPECT_TRUE(__isKeyBack);
+            EXPECT_TRUE(session().keyBackOpen);
         } else {
-            EXPECT_FALSE(__isKeyBack);
+            EXPECT_FALSE(session().keyBackOpen);
         }
     }
 
@@ -103,12 +103,12 @@ TEST_F(GiftBagTest, WithTheDefaultHostSettingsEveryMomentGoesStraightToItsFallba
     for (int where : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14}) {
         SCOPED_TRACE(where);
         host->calls.clear();
-        __isKeyBack = true;  // as the back key leaves it
+        session().keyBackOpen = true;  // as the back key leaves it
         ze::SequenceRandom& draws = setDraws({0, 0, 0});
         LoadScene::initGiftBag(host, where);
 
         EXPECT_EQ(draws.used(), where == 14 ? 2u : 3u);
-        EXPECT_EQ(__giftAddLayerType, -1);
+        EXPECT_EQ(session().giftWhere, -1);
         EXPECT_EQ(giftDialog(), nullptr);
         EXPECT_EQ(host->calls, fallbackOf(where));
         if (where == 9 || where == 10) {
@@ -147,7 +147,7 @@ TEST_F(GiftBagTest, TheFirstBagWhoseDrawIsUnderItsRateIsOffered)
         if (c.bag >= 0) {
             expectOffered(c.where, c.bag);
         } else {
-            EXPECT_EQ(__giftAddLayerType, -1);
+            EXPECT_EQ(session().giftWhere, -1);
             EXPECT_EQ(host->calls, fallbackOf(c.where));
         }
     }
@@ -159,7 +159,7 @@ TEST_F(GiftBagTest, OnlyASwitchOfExactlyOneEnablesTheOffers)
     setDraws({0, 0, 0});
     LoadScene::initGiftBag(host, 5);
     EXPECT_EQ(host->calls, fallbackOf(5));
-    EXPECT_EQ(__giftAddLayerType, -1);
+    EXPECT_EQ(session().giftWhere, -1);
 }
 
 TEST_F(GiftBagTest, ClosingAGiftDialogRollsTheRemainingBagsThenCarriesOn)
@@ -190,7 +190,7 @@ TEST_F(GiftBagTest, ClosingAGiftDialogRollsTheRemainingBagsThenCarriesOn)
         LoadScene::updateGiftBag(host, c.where, c.firstBag);
         EXPECT_EQ(draws.used(), c.drawsUsed);
         EXPECT_EQ(host->calls, c.calls);
-        EXPECT_EQ(__giftAddLayerType, -1);
+        EXPECT_EQ(session().giftWhere, -1);
     }
     EXPECT_NE(logText().find("type ============= 3"), std::string::npos);
 }
@@ -209,7 +209,7 @@ TEST_F(GiftBagTest, TheBackKeyFallbackOpensOneExitDialogAtMost)
 {
     for (int where : {9, 10}) {
         SCOPED_TRACE(where);
-        __isKeyBack = true;
+        session().keyBackOpen = true;
         setDraws({0.5, 0.5, 0.5});
         setRates(where, 0, 0, 0);
         LoadScene::initGiftBag(host, where);
@@ -219,11 +219,11 @@ TEST_F(GiftBagTest, TheBackKeyFallbackOpensOneExitDialogAtMost)
     host->removeAllChildren();
     ze::Layer* open = ze::Layer::create();
     host->addChild(open, LoadScene::kExitDialogZOrder, LoadScene::kExitDialogTag);
-    __isKeyBack = true;
+    session().keyBackOpen = true;
     setDraws({0.5, 0.5, 0.5});
     LoadScene::initGiftBag(host, 9);
     EXPECT_EQ(host->getChildrenCount(), 1u);
-    EXPECT_TRUE(__isKeyBack);
+    EXPECT_TRUE(session().keyBackOpen);
 }
 
 TEST_F(GiftBagTest, TheTitleRollsOnlyOncePerRun)

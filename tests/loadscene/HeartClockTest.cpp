@@ -8,17 +8,17 @@ TEST_F(HeartClockTest, ATickThatFillsTheClockStopsItAtTwentyFiveHearts)
 {
     setNow("2016-03-10T12:00:00");
     user()->setHeartCount(24);
-    __heartTimer = 2900;
+    session().heartTimer = 2900;
 
     LoadScene::UpdateTime(100);
-    EXPECT_EQ(__heartTimer, 3000.0f);
+    EXPECT_EQ(session().heartTimer, 3000.0f);
     EXPECT_EQ(user()->getHeartCount(), 25);
 
     // From now on every tick stores the overrun and then sets the clock back to full.
     for (float dt : {1.0f, 5.0f}) {
         LoadScene::UpdateTime(dt);
         EXPECT_EQ(user()->getHeartTimer(), 3000.0f + dt);
-        EXPECT_EQ(__heartTimer, 3000.0f);
+        EXPECT_EQ(session().heartTimer, 3000.0f);
         EXPECT_EQ(user()->getHeartCount(), 25);
     }
 }
@@ -44,10 +44,10 @@ TEST_F(HeartClockTest, TicksRefillOneHeartPerTwoMinutesAndLeaveBoughtHeartsAlone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         user()->setHeartCount(c.hearts);
-        __heartTimer = c.timer;
+        session().heartTimer = c.timer;
         LoadScene::UpdateTime(c.dt);
         EXPECT_EQ(user()->getHeartCount(), c.heartsAfter);
-        EXPECT_FLOAT_EQ(__heartTimer, c.timerAfter);
+        EXPECT_FLOAT_EQ(session().heartTimer, c.timerAfter);
     }
 }
 
@@ -55,17 +55,17 @@ TEST_F(HeartClockTest, TheWheelClockFreesATurnAfterTenMinutesAndThenStops)
 {
     setNow("2016-03-10T12:00:00");
     user()->setIsLimitWheel(false);
-    __wheelTimer = 590;
+    session().wheelTimer = 590;
     LoadScene::UpdateTime(10);
-    EXPECT_EQ(__wheelTimer, 600.0f);
+    EXPECT_EQ(session().wheelTimer, 600.0f);
     EXPECT_FALSE(user()->getIsLimitWheel());
 
     LoadScene::UpdateTime(1);
     EXPECT_TRUE(user()->getIsLimitWheel());
-    EXPECT_EQ(__wheelTimer, 600.0f);
+    EXPECT_EQ(session().wheelTimer, 600.0f);
 
     LoadScene::UpdateTime(1);
-    EXPECT_EQ(__wheelTimer, 600.0f);
+    EXPECT_EQ(session().wheelTimer, 600.0f);
     EXPECT_EQ(user()->getWheelTimer(), 600.0f);
 }
 
@@ -73,7 +73,7 @@ TEST_F(HeartClockTest, ATickStampsAndSavesTheProfile)
 {
     setNow("2016-03-10T12:34:56");
     user()->setHeartCount(3);
-    __heartTimer = 360;
+    session().heartTimer = 360;
     LoadScene::UpdateTime(120);
 
     restart();
@@ -121,11 +121,11 @@ TEST_F(HeartClockTest, OpeningCreditsTheHeartsEarnedWhileClosed)
         setLastSeen(c.last[0], c.last[1], c.last[2], c.last[3], c.last[4], c.last[5]);
         user()->setHeartCount(c.hearts);
         user()->setHeartTimer(c.timer);
-        __heartTimer = -1;  // the credit loads the clock from the profile
+        session().heartTimer = -1;  // the credit loads the clock from the profile
 
         LoadScene::creditOnOpening(nullptr);
         EXPECT_EQ(user()->getHeartCount(), c.heartsAfter);
-        EXPECT_EQ(__heartTimer, c.timerAfter);
+        EXPECT_EQ(session().heartTimer, c.timerAfter);
         EXPECT_EQ(user()->getHeartTimer(), c.timerAfter);
     }
     EXPECT_NE(logText().find("count=3"), std::string::npos);
@@ -149,6 +149,6 @@ TEST_F(HeartClockTest, OpeningStampsSavesAndStartsTheSecondTickOnTheTitle)
 
     // The tick the title runs moves the clock on by a second.
     ze::Director::getInstance()->getScheduler()->update(1.0f);
-    EXPECT_EQ(__heartTimer, 961.0f);
+    EXPECT_EQ(session().heartTimer, 961.0f);
     EXPECT_EQ(user()->getHeartCount(), 8);
 }

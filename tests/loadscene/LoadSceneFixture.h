@@ -12,7 +12,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/GiftBagHost.h"
 #include "Scene/LoadScene.h"
 #include "engine/actions/ActionManager.h"
@@ -43,15 +43,7 @@ protected:
         ze::Log::setQuiet(true);
         user()->loadData();
 
-        __heartTimer = 0;
-        __wheelTimer = 0;
-        __giftBagType = -1;
-        __giftAddLayerType = -1;
-        __isKeyBack = false;
-        __rateAllFlag = 0;
-        for (int where = 0; where < 15; ++where)
-            for (int bag = 0; bag < 3; ++bag)
-                giftBagRates(where)[bag] = 100;
+        session().reset();
 
         m_scene = ze::Scene::create();
         ze::Director::getInstance()->runWithScene(m_scene);

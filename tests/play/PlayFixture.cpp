@@ -6,7 +6,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "Scene/PlayNodes.h"
 #include "Tools/BoardText.h"
 #include "engine/base/Random.h"
@@ -111,7 +111,7 @@ void PlayFixture::loadBoard(const std::vector<std::string>& rows)
     scene->m_isFruitMoving = false;
     // The random first fill may have scored already: start counting from 0.
     scene->m_scoreLabel->stopAllActions();
-    __curScore = 0;
+    session().curScore = 0;
     GameScene::setLabelText(scene->m_scoreLabel, "0");
 }
 

@@ -4,7 +4,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "GameGlobals.h"
+#include "Data/Session.h"
 #include "PlayFixture.h"
 #include "Scene/PlayNodes.h"
 #include "engine/actions/MoveBy.h"
@@ -58,7 +58,7 @@ TEST_F(SwapTest, AMatchingSwapScores54AndTheFruitsFall)
             above[c] = box->tileAt(c, c == 2 ? 0 : 1)->value;  // (2, 0) goes up by the swap
         drag(cell(2, 1), below(cell(2, 1), 60));
         step(0.5f);
-        EXPECT_FLOAT_EQ(__curScore, 54);
+        EXPECT_FLOAT_EQ(session().curScore, 54);
         EXPECT_EQ(labelText("scorelabel"), "54");
         step(2);
         for (int c = 0; c < 3; ++c) {
@@ -85,7 +85,7 @@ TEST_F(SwapTest, DragThresholdSeparatesTapsFromSwaps)
         drag(cell(2, 1), below(cell(2, 1), c.distance));
         EXPECT_EQ(scene->m_isFruitMoving, c.swaps);
         step(0.5f);
-        EXPECT_EQ(__curScore > 0, c.swaps);
+        EXPECT_EQ(session().curScore > 0, c.swaps);
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(SwapTest, ANonMatchingSwapSlidesBackAndTheBoardStaysLockedUntilItSettles)
     EXPECT_EQ(board(), before);
     EXPECT_FLOAT_EQ(box->tileAt(3, 4)->sprite->getPosition().x, cell(3, 4).x);
     EXPECT_FLOAT_EQ(box->tileAt(4, 4)->sprite->getPosition().x, cell(4, 4).x);
-    EXPECT_EQ(__curScore, 0);
+    EXPECT_EQ(session().curScore, 0);
     EXPECT_TRUE(box->getLock()) << "still locked right after the swap back";
     step(1);
     EXPECT_FALSE(box->getLock()) << "unlocked once the board has settled with a move left";
@@ -122,7 +122,7 @@ TEST_F(SwapTest, ATapOnAComboTileFiresIt)
     for (int c = 0; c < 8; ++c)
         EXPECT_EQ(box->tileAt(c, 4)->value, EMPTY) << "column " << c;
     step(0.5f);
-    EXPECT_GT(__curScore, 0);
+    EXPECT_GT(session().curScore, 0);
 }
 
 class PropTest : public PlayFixture {};
@@ -295,10 +295,10 @@ TEST_F(SceneRulesTest, BackPausesOnlyARunningPlay)
         scene->m_dialogLayer->addChild(ze::Node::create(), 0, GameScene::kPauseTag);
         box->isStarted = c.started;
         box->isGameOver = c.over;
-        __giftAddLayerType = c.giftDialog;
+        session().giftWhere = c.giftDialog;
         pressBack();
         EXPECT_EQ(!scene->m_isUpdating, c.pauses);
-        __giftAddLayerType = -1;
+        session().giftWhere = -1;
     }
 }
 
@@ -330,13 +330,13 @@ TEST_F(SceneRulesTest, PausingFreezesEveryActionAndTheClock)
 TEST_F(SceneRulesTest, GoalsCountDownTickAndStartTheAwardOnce)
 {
     startPlay();
-    __curgoalSum = 2;
-    __curGoalValue[0][0] = 1;
-    __curGoalValue[0][1] = 2;
-    __curGoalValue[0][2] = 0;
-    __curGoalValue[1][0] = 2;
-    __curGoalValue[1][1] = 1;
-    __curGoalValue[1][2] = 0;
+    session().goalSum = 2;
+    session().goalValue[0][0] = 1;
+    session().goalValue[0][1] = 2;
+    session().goalValue[0][2] = 0;
+    session().goalValue[1][0] = 2;
+    session().goalValue[1][1] = 1;
+    session().goalValue[1][2] = 0;
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(1), 1), 1);
     EXPECT_EQ(box->gAwardtime, -1);
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(3), 1), 0) << "not a goal kind";
@@ -344,7 +344,7 @@ TEST_F(SceneRulesTest, GoalsCountDownTickAndStartTheAwardOnce)
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(1), 1), 1);
     EXPECT_EQ(box->gAwardtime, 0) << "all goals met";
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(1), 1), 0) << "a completed goal counts no more";
-    EXPECT_EQ(__curGoalValue[0][2], 2);
+    EXPECT_EQ(session().goalValue[0][2], 2);
     box->gAwardtime = 3;
     scene->updatePanel(static_cast<TileType>(2), 1);
     EXPECT_EQ(box->gAwardtime, 3) << "the award state changes only once";
