@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <sstream>
 #include <thread>
@@ -154,10 +155,12 @@ TEST_F(NameServerTest, LogsEveryRequestOnItsOwnLine)
     std::istringstream log(m_log.str());
     for (std::string line; std::getline(log, line);)
         lines.push_back(line);
+    // A line is written once the answer has gone out, so two quick requests may log in either order.
+    std::sort(lines.begin(), lines.end());
     const std::vector<std::string> expected = {
+        R"(GET /cnw name="Pl\x0aum\x22" answer="the name may hold only the letters A-Z, a-z and the digits 0-9" status=400)",
         R"(GET /cnw name="Plum" answer="0" status=200)",
         R"(GET /cnw name="Plum" answer="1" status=200)",
-        R"(GET /cnw name="Pl\x0aum\x22" answer="the name may hold only the letters A-Z, a-z and the digits 0-9" status=400)",
         R"(GET /nowhere name=- answer="not found" status=404)",
     };
     EXPECT_EQ(lines, expected);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <httplib.h>
 #include <sqlite3.h>
@@ -84,6 +86,32 @@ TEST_P(ServiceBinaryTest, StopsCleanlyOnTheSignalAndKeepsClaimsAcrossRestarts)
 
 INSTANTIATE_TEST_SUITE_P(Signals, ServiceBinaryTest, ::testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return info.param == SIGTERM ? "Sigterm" : "Sigint"; });
+
+// The claim waits on a write lock the test holds, so it is still being served when SIGTERM comes.
+TEST(ServiceBinaryStopTest, FinishesTheClaimInFlightBeforeExiting)
+{
+    TempDir dir;
+    const std::string db = dir.path("names.db");
+    ServiceProcess service({"--port", "0", "--db", db}, dir.path("err.txt"));
+    const int port = service.waitForPort();
+    ASSERT_GT(port, 0);
+
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string answer;
+    std::thread player([&] { answer = claim(port, "Quince"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    service.sendSignal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+    player.join();
+
+    EXPECT_EQ(answer, "200 0");
+    EXPECT_EQ(service.waitForExit(), 0) << readFile(dir.path("err.txt"));
+    EXPECT_EQ(inspect(db), "ok\nQuince\n");
+}
 
 TEST(ServiceBinaryStartTest, RefusesAPortThatIsInUse)
 {
