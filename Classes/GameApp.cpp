@@ -6,6 +6,7 @@
 #include "Data/AllUserData.h"
 #include "Data/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/ApplicationInfo.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -25,6 +26,12 @@ void GameApp::initGLContextAttrs()
     attrs.depthBits = 24;
     attrs.stencilBits = 8;
     ze::Application::setGLContextAttrs(attrs);
+}
+
+void GameApp::nameApplication()
+{
+    // The id is part of every saved profile's header: changing it would orphan existing profiles.
+    ze::ApplicationInfo::set("zestrel", "Zestrel");
 }
 
 ze::Size GameApp::chooseDesignSize(float width, float height)

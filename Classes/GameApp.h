@@ -26,6 +26,10 @@ public:
         m_firstPlayNumber = number;
     }
 
+    // Names the game to the engine (data folder, settings store header, HTTP user agent); every
+    // host calls it first, before anything reads or writes the player's files.
+    static void nameApplication();
+
     // The design size for a device frame of width × height pixels (either orientation).
     static ze::Size chooseDesignSize(float width, float height);
 

@@ -153,6 +153,7 @@ int runGame(const LaunchOptions& options)
 
 int runZestrel(int argc, char** argv)
 {
+    GameApp::nameApplication();
     if (argc > 1 && std::strcmp(argv[1], "profile") == 0)
         return runProfileCommand(argc - 1, argv + 1);
     if (argc > 1 && std::strcmp(argv[1], "board") == 0)

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev
   libegl-dev libgles-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
-  libfreetype-dev libcairo2-dev libpng-dev rapidjson-dev libcurl4-openssl-dev
+  libfreetype-dev libcairo2-dev libpng-dev zlib1g-dev rapidjson-dev libcurl4-openssl-dev libpugixml-dev
   libvorbis-dev libmp3lame-dev
   libcpp-httplib-dev libsqlite3-dev
   fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng

@@ -18,7 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Random.h"
-#include "engine/render/ProgressTimer.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/CheckBox.h"
 

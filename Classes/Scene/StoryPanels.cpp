@@ -16,7 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/render/ProgressTimer.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 

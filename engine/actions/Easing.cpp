@@ -1,6 +1,6 @@
 #include "engine/actions/Easing.h"
 
-#include "engine/actions/TweenFunction.h"
+#include "engine/math/TweenFunction.h"
 
 namespace ze {
 

@@ -1,7 +1,7 @@
 #include "engine/actions/ProgressTo.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/ProgressTimer.h"
+#include "engine/scene/ProgressTimer.h"
 
 namespace ze {
 

@@ -2,14 +2,13 @@
 
 #include <map>
 
-#include "engine/actions/TweenFunction.h"
+#include "engine/math/TweenFunction.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "engine/ui/JsonFields.h"
+#include "engine/files/JsonFields.h"
 
 namespace ze {
 
-using ui::JsonFields;
 
 namespace {
 
@@ -310,7 +309,7 @@ bool ArmatureFileReader::parse(const std::string& text, const std::string& fileN
                                std::string& error)
 {
     rapidjson::Document document;
-    if (!ui::parseJsonText(text, document, error))
+    if (!parseJsonText(text, document, error))
         return false;
     return Reader(fileName, error).parseFile(document, out);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/ApplicationInfo.h"
 #include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
@@ -29,9 +30,9 @@ std::string defaultWritablePath()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg)
-        return joinPath(xdg, "zestrel/");
+        return joinPath(xdg, ApplicationInfo::id() + "/");
     const char* home = std::getenv("HOME");
-    return joinPath(home && *home ? home : ".", ".local/share/zestrel/");
+    return joinPath(home && *home ? home : ".", ".local/share/" + ApplicationInfo::id() + "/");
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ FileUtils* FileUtils::getInstance()
     return &instance;
 }
 
-FileUtils::FileUtils() : m_resourceRoot("."), m_writablePath(defaultWritablePath()) {}
+FileUtils::FileUtils() : m_resourceRoot(".") {}
 
 void FileUtils::setResourceRoot(const std::string& directory)
 {
@@ -139,6 +140,9 @@ std::string FileUtils::getWritablePath() const
         std::lock_guard<std::mutex> lock(m_mutex);
         path = m_writablePath;
     }
+    // Settled on first use, not at construction, so that the application has named itself.
+    if (path.empty())
+        path = defaultWritablePath();
     if (!createDirectories(path))
         log("FileUtils: cannot create the writable folder %s", path.c_str());
     return path;

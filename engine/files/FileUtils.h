@@ -30,8 +30,8 @@ public:
     bool getContents(const std::string& name, std::vector<uint8_t>& out) const;
     std::string getStringFromFile(const std::string& name) const;
 
-    // The writable folder, ending in '/', created on demand. $XDG_DATA_HOME/zestrel or
-    // ~/.local/share/zestrel unless set.
+    // The writable folder, ending in '/', created on demand. $XDG_DATA_HOME/<application id> or
+    // ~/.local/share/<application id> unless set.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& directory);
 

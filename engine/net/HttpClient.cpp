@@ -6,8 +6,7 @@
 #include <curl/curl.h>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/storage/UserDefault.h"
+#include "engine/base/ApplicationInfo.h"
 
 namespace ze {
 
@@ -100,10 +99,8 @@ std::string HttpClient::getBaseUrl() const
         if (m_hasBaseUrl)
             return m_baseUrl;
     }
-    const char* fromEnvironment = std::getenv(kBaseUrlEnv);
-    if (fromEnvironment && *fromEnvironment)
-        return fromEnvironment;
-    return UserDefault::getInstance()->getStringForKey(kBaseUrlKey);
+    const char* fromEnvironment = std::getenv(baseUrlVariable().c_str());
+    return fromEnvironment ? fromEnvironment : "";
 }
 
 void HttpClient::setTimeouts(long connectMilliseconds, long totalMilliseconds)
@@ -117,6 +114,17 @@ void HttpClient::setMaxBodySize(size_t bytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_maxBody = bytes;
+}
+
+std::string HttpClient::baseUrlVariable()
+{
+    return ApplicationInfo::environmentPrefix() + "_HTTP_BASE_URL";
+}
+
+void HttpClient::setScheduler(Scheduler* scheduler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_scheduler = scheduler;
 }
 
 void HttpClient::setDispatcher(Dispatcher dispatcher)
@@ -179,9 +187,20 @@ void HttpClient::send(HttpRequest request)
         job.dispatcher = m_dispatcher;
     }
     if (!job.dispatcher) {
-        job.scheduler = Director::getInstance()->getScheduler();
-        job.scheduler->retain();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        job.scheduler = m_scheduler;
     }
+    if (!job.dispatcher && !job.scheduler) {
+        log("HttpClient: GET %s not sent: no main-thread scheduler or dispatcher is set", job.url.c_str());
+        HttpResponse response;
+        response.url = job.url;
+        response.error = "no main-thread scheduler or dispatcher is set";
+        if (job.request.callback)
+            job.request.callback(response);
+        return;
+    }
+    if (job.scheduler)
+        job.scheduler->retain();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(std::move(job));
@@ -247,7 +266,7 @@ HttpResponse HttpClient::perform(const Job& job)
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Zestrel");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, ApplicationInfo::displayName().c_str());
 
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.responseCode);

@@ -13,15 +13,16 @@
 
 namespace ze {
 
-// HTTP GET over libcurl on one worker thread. Completion callbacks run on the main thread (the
-// director's scheduler unless another dispatcher is set). Every request is bounded by a connect
+// HTTP GET over libcurl on one worker thread. Completion callbacks run on the main thread, through
+// the dispatcher when one is set, else through the main thread's scheduler (a request sent with
+// neither fails at once). Every request is bounded by a connect
 // time-out, a total time-out and a cap on the body; a larger body is a failure, never truncated.
 class HttpClient {
 public:
     using Dispatcher = std::function<void(std::function<void()>)>;
 
-    static constexpr const char* kBaseUrlKey = "httpBaseUrl";       // settings-store key
-    static constexpr const char* kBaseUrlEnv = "ZESTREL_HTTP_BASE_URL";
+    // The environment variable that holds the endpoint when none is set: <APPLICATION ID>_HTTP_BASE_URL.
+    static std::string baseUrlVariable();
 
     static HttpClient* getInstance();
     static void destroyInstance();
@@ -31,14 +32,17 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The endpoint's base address: set here, else the environment variable above, else the
-    // settings store's value under kBaseUrlKey. Empty means no endpoint is configured.
+    // The endpoint's base address: set here, else the environment variable above. Empty means no
+    // endpoint is configured.
     void setBaseUrl(const std::string& url);
     std::string getBaseUrl() const;
 
     void setTimeouts(long connectMilliseconds, long totalMilliseconds);
     void setMaxBodySize(size_t bytes);
     void setDispatcher(Dispatcher dispatcher);
+    // The scheduler whose update runs the callbacks when no dispatcher is set (not retained: it
+    // must outlive the client or be replaced first).
+    void setScheduler(Scheduler* scheduler);
 
     // Queues the request; its callback runs exactly once, also on failure (a request still queued
     // or in flight when the client is destroyed is dropped without a callback).
@@ -76,6 +80,7 @@ private:
     long m_totalMs = 15000;
     size_t m_maxBody = 1 << 20;
     Dispatcher m_dispatcher;
+    Scheduler* m_scheduler = nullptr;
     std::thread m_worker;
 };
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/files/FileUtils.h"
-#include "engine/render/PlistValue.h"
+#include "engine/files/PlistValue.h"
 
 namespace ze {
 

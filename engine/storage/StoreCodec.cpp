@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "engine/base/ApplicationInfo.h"
 #include "rapidjson/document.h"
 #include "rapidjson/error/en.h"
 #include "rapidjson/stringbuffer.h"
@@ -13,8 +14,13 @@ namespace ze {
 
 namespace {
 
-constexpr const char* kMagic = "zestrel-store";
 constexpr int kVersion = 1;
+
+// "<application id>-store": existing files of an application stay readable as long as its id does.
+std::string storeMagic()
+{
+    return ApplicationInfo::id() + "-store";
+}
 
 std::array<uint32_t, 256> makeCrcTable()
 {
@@ -79,7 +85,7 @@ std::string StoreCodec::encode(const StoreValues& values)
     std::string body(buffer.GetString(), buffer.GetSize());
     body.push_back('\n');
     char header[96];
-    std::snprintf(header, sizeof header, "%s %d %zu %08" PRIx32 "\n", kMagic, kVersion, body.size(), crc32(body));
+    std::snprintf(header, sizeof header, "%s %d %zu %08" PRIx32 "\n", storeMagic().c_str(), kVersion, body.size(), crc32(body));
     return header + body;
 }
 
@@ -101,7 +107,7 @@ bool StoreCodec::decode(const std::string& text, StoreValues& out, std::string& 
     unsigned int crc = 0;
     char tail = 0;
     if (std::sscanf(header.c_str(), "%31s %d %llu %x%c", magic, &version, &length, &crc, &tail) != 4 ||
-        std::string(magic) != kMagic) {
+        std::string(magic) != storeMagic()) {
         reason = "no store header";
         return false;
     }

@@ -11,7 +11,7 @@ namespace ze {
 using StoreValue = std::variant<bool, int, double, std::string>;
 using StoreValues = std::map<std::string, StoreValue>;
 
-// The store's file: a header line "zestrel-store 1 <body length> <crc32 of body, hex>" followed
+// The store's file: a header line "<application id>-store 1 <body length> <crc32 of body, hex>" followed
 // by a JSON object of the values. The length and checksum make a truncated or scribbled file
 // detectable before any of it is trusted.
 class StoreCodec {

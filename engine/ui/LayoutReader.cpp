@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/JsonFields.h"
+#include "engine/files/JsonFields.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutFileNode.h"
 #include "engine/ui/ListView.h"

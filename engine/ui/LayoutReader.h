@@ -6,9 +6,12 @@
 
 #include "engine/scene/Node.h"
 
+namespace ze {
+class JsonFields;
+}
+
 namespace ze::ui {
 
-class JsonFields;
 class ScrollView;
 class LayoutFileNode;
 

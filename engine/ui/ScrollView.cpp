@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/actions/TweenFunction.h"
+#include "engine/math/TweenFunction.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Vertex.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "ActionFixture.h"
-#include "engine/actions/TweenFunction.h"
+#include "engine/math/TweenFunction.h"
 
 using namespace ze;
 

@@ -21,7 +21,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
-#include "engine/render/PlistReader.h"
+#include "engine/files/PlistReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/BMFontConfiguration.h"

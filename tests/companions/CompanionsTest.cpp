@@ -9,7 +9,7 @@
 #include "Scene/PlayAnimation.h"
 #include "Scene/PlayNodes.h"
 #include "Scene/SisterFight.h"
-#include "engine/render/ProgressTimer.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/CheckBox.h"
 

@@ -71,6 +71,7 @@ TEST(HttpClient, ReportsEachOutcomeOnTheMainThread)
         {"/bigstream", false, 200, "", "larger than 1000 bytes"},
     };
     ze::HttpClient client;
+    client.setScheduler(ze::Director::getInstance()->getScheduler());
     client.setBaseUrl(server.base());
     client.setTimeouts(1000, 400);
     client.setMaxBodySize(1000);
@@ -93,6 +94,7 @@ TEST(HttpClient, ReportsEachOutcomeOnTheMainThread)
 TEST(HttpClient, RefusesRequestsWithoutAnUsableAddress)
 {
     ze::HttpClient client;
+    client.setScheduler(ze::Director::getInstance()->getScheduler());
     client.setBaseUrl("");
     for (const char* url : {"", "ftp://127.0.0.1/x", "file:///etc/passwd"}) {
         SCOPED_TRACE(url);
@@ -106,4 +108,19 @@ TEST(HttpClient, RefusesRequestsWithoutAnUsableAddress)
         EXPECT_FALSE(exchange.response->error.empty());
         EXPECT_TRUE(exchange.response->body.empty());
     }
+}
+
+TEST(HttpClient, FailsAtOnceWithNoWayBackToTheMainThread)
+{
+    LocalHttpServer server;
+    ze::HttpClient client;
+    client.setBaseUrl(server.base());
+    std::optional<ze::HttpResponse> response;
+    ze::HttpRequest request;
+    request.path = "/ok";
+    request.callback = [&response](const ze::HttpResponse& r) { response = r; };
+    client.send(std::move(request));
+    ASSERT_TRUE(response) << "the callback must run before send returns";
+    EXPECT_FALSE(response->succeeded);
+    EXPECT_NE(response->error.find("scheduler"), std::string::npos) << response->error;
 }

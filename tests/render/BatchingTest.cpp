@@ -6,7 +6,7 @@
 
 #include "RenderFixture.h"
 #include "engine/base/RefPtr.h"
-#include "engine/render/ProgressTimer.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/ShaderProgram.h"

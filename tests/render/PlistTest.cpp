@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "engine/render/PlistReader.h"
+#include "engine/files/PlistReader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 

@@ -1,7 +1,7 @@
 // Every layout, animation and particle file shipped in res/ reads without a format error.
 #include "ScratchResources.h"
 #include "engine/armature/ArmatureFileReader.h"
-#include "engine/render/PlistReader.h"
+#include "engine/files/PlistReader.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/LayoutFileNode.h"
 

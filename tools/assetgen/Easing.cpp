@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/actions/TweenFunction.h"
+#include "engine/math/TweenFunction.h"
 
 namespace assetgen {
 

@@ -1,10 +1,11 @@
-#include "engine/render/PlistReader.h"
+#include "engine/files/PlistReader.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/files/FileUtils.h"
 
 namespace ze {
@@ -170,27 +171,8 @@ private:
         if (name.size() < 2 || name[0] != '#')
             return fail("unknown entity &" + name + ";");
         unsigned long code = name[1] == 'x' ? std::strtoul(name.c_str() + 2, nullptr, 16) : std::strtoul(name.c_str() + 1, nullptr, 10);
-        appendUtf8(out, code);
+        out += encodeUtf8(static_cast<char32_t>(code));
         return true;
-    }
-
-    static void appendUtf8(std::string& out, unsigned long code)
-    {
-        if (code < 0x80) {
-            out.push_back(char(code));
-        } else if (code < 0x800) {
-            out.push_back(char(0xC0 | (code >> 6)));
-            out.push_back(char(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(char(0xE0 | (code >> 12)));
-            out.push_back(char(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (code & 0x3F)));
-        } else if (code < 0x110000) {
-            out.push_back(char(0xF0 | (code >> 18)));
-            out.push_back(char(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (code & 0x3F)));
-        }
     }
 
     bool parseValue(PlistValue& out, int depth)

@@ -1,4 +1,4 @@
-#include "engine/render/ProgressTimer.h"
+#include "engine/scene/ProgressTimer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/PlistValue.h"
+#include "engine/files/PlistValue.h"
 
 #include <cstdlib>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 
-namespace ze::ui {
+namespace ze {
 
 // Typed reads of the members of one JSON object, for the hand-written file formats (layouts,
 // animations). An absent member gives the default; a member of the wrong type gives the
@@ -54,4 +54,4 @@ private:
 // Parses text into document; false with a message naming the offset of the problem.
 bool parseJsonText(const std::string& text, rapidjson::Document& document, std::string& error);
 
-}  // namespace ze::ui
+}  // namespace ze

@@ -1,4 +1,4 @@
-#include "engine/actions/TweenFunction.h"
+#include "engine/math/TweenFunction.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/PlistValue.h"
+#include "engine/files/PlistValue.h"
 
 namespace ze {
 

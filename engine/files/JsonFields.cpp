@@ -1,10 +1,10 @@
-#include "engine/ui/JsonFields.h"
+#include "engine/files/JsonFields.h"
 
 #include <rapidjson/error/en.h>
 
 #include <cmath>
 
-namespace ze::ui {
+namespace ze {
 
 JsonFields::JsonFields(const rapidjson::Value& object, std::string where, std::string& error)
     : m_object(object), m_where(std::move(where)), m_error(error)
@@ -188,4 +188,4 @@ bool parseJsonText(const std::string& text, rapidjson::Document& document, std::
     return true;
 }
 
-}  // namespace ze::ui
+}  // namespace ze
