@@ -32,14 +32,23 @@ TEST_F(AllUserDataTest, AFirstLaunchLoadsANewPlayersProfile)
 
 TEST_F(AllUserDataTest, EveryFieldRoundTripsThroughItsKey)
 {
+    // Each field gets a value no new player has, so a field that is not saved or not loaded shows.
     AllUserData saved;
-    saved.setIsFirstPlayer(true);
-    saved.setIsFirstPlayer_challenge_process(3);
-    saved.setUserName("Zoë");
-    saved.setMusicValue(42.5f);
-    saved.setLastYear(2016);
-    saved.setHeartTimer(1234.25f);
-    saved.setIsLimitWheel(false);
+    for (const AllUserData::Field& field : AllUserData::fields()) {
+        AllUserData::Value changed = std::visit(
+            [](const auto& value) -> AllUserData::Value {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    return !value;
+                else if constexpr (std::is_same_v<T, std::string>)
+                    return value + " Zoë";
+                else
+                    return static_cast<T>(value + 7.25);
+            },
+            field.defaultValue);
+        saved.setValue(field, changed);
+        ASSERT_NE(saved.getValue(field), field.defaultValue) << field.key;
+    }
     saved.challengeGateGold[7] = 4;
     saved.addPropsCount(8, 6);
     ASSERT_TRUE(saved.saveData());
@@ -50,8 +59,9 @@ TEST_F(AllUserDataTest, EveryFieldRoundTripsThroughItsKey)
         EXPECT_EQ(loaded.getValue(field), saved.getValue(field)) << field.key;
     EXPECT_EQ(loaded.allProps, saved.allProps);
     EXPECT_EQ(loaded.challengeGateGold, saved.challengeGateGold);
+    // The keys themselves are pinned by the golden profile (GoldenProfileTest); these are the
+    // two key patterns of the maps.
     ze::UserDefault* store = ze::UserDefault::getInstance();
-    EXPECT_EQ(store->getStringForKey("strUserName"), "Zoë");
     EXPECT_EQ(store->getIntegerForKey("ALLPROPS08"), 6);
     EXPECT_EQ(store->getIntegerForKey("CHALLENGEGATEGOLD07"), 4);
 }
