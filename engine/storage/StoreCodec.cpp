@@ -1,8 +1,9 @@
 #include "engine/storage/StoreCodec.h"
 
-#include <array>
 #include <cinttypes>
 #include <cstdio>
+
+#include <zlib.h>
 
 #include "engine/base/ApplicationInfo.h"
 #include "rapidjson/document.h"
@@ -20,18 +21,6 @@ constexpr int kVersion = 1;
 std::string storeMagic()
 {
     return ApplicationInfo::id() + "-store";
-}
-
-std::array<uint32_t, 256> makeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
 }
 
 bool readValue(const rapidjson::Value& json, StoreValue& out)
@@ -53,11 +42,7 @@ bool readValue(const rapidjson::Value& json, StoreValue& out)
 
 uint32_t StoreCodec::crc32(const std::string& data)
 {
-    static const std::array<uint32_t, 256> table = makeCrcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char byte : data)
-        c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
 }
 
 std::string StoreCodec::encode(const StoreValues& values)

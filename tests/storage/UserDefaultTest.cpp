@@ -64,6 +64,15 @@ TEST(StoreCodec, RejectsEveryTruncationAndAnyChangedByte)
     EXPECT_FALSE(ze::StoreCodec::decode(text + "trailing", values, reason));
 }
 
+TEST(StoreCodec, ChecksumIsTheStandardCrc32)
+{
+    // Files already on players' devices carry this checksum; it must never change.
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"", 0x00000000u}, {"123456789", 0xCBF43926u}, {"The quick brown fox jumps over the lazy dog", 0x414FA339u}};
+    for (const auto& [text, crc] : cases)
+        EXPECT_EQ(ze::StoreCodec::crc32(text), crc) << text;
+}
+
 TEST(UserDefault, TypedValuesSurviveAFlushAndReload)
 {
     TempFolder folder;
