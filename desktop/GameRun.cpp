@@ -6,13 +6,13 @@
 #include <memory>
 #include <unistd.h>
 
+#include "BoardCommand.h"
 #include "GameApp.h"
 #include "InputScript.h"
 #include "LaunchOptions.h"
+#include "ProfileCommand.h"
 #include "TreeDump.h"
 #include "Tools/AutoPlayer.h"
-#include "Tools/BoardCommand.h"
-#include "Tools/ProfileCommand.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

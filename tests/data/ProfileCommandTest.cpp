@@ -1,4 +1,4 @@
-#include "Tools/ProfileCommand.h"
+#include "ProfileCommand.h"
 
 #include <cstdio>
 #include <cstdlib>

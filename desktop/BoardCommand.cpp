@@ -1,4 +1,4 @@
-#include "Tools/BoardCommand.h"
+#include "BoardCommand.h"
 
 #include <cstdio>
 #include <fstream>
