@@ -33,6 +33,7 @@ std::string programFolder()
 
 bool prepare(const LaunchOptions& options)
 {
+    ze::Log::setLevel(options.logLevel);
     if (!options.logFile.empty() && !ze::Log::setFile(options.logFile)) {
         std::fprintf(stderr, "zestrel: cannot write the log file %s\n", options.logFile.c_str());
         return false;

@@ -54,6 +54,8 @@ const char* LaunchOptions::usage()
            "  --print-screenshots     print the path of each screenshot written\n"
            "  --dump-tree FILE        write the running scene's node tree as JSON at the end\n"
            "  --log FILE              copy the log to FILE\n"
+           "  --log-level LEVEL       info (default) or debug (also the engine's and the game's own chatter)\n"
+           "  --verbose               the same as --log-level debug\n"
            "  --play level=N          start with a play of level N (1-200)\n"
            "  --play challenge=T      start with a play of challenge type T (0-7)\n"
            "  --autoplay              a bot plays through the touch path (demos, soak tests, balancing)\n"
@@ -136,6 +138,12 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
             if (!value(v))
                 return false;
             out.logFile = v;
+        } else if (arg == "--log-level") {
+            if (!value(v))
+                return false;
+            if (!ze::Log::parseLevel(v, out.logLevel)) { error = std::string("bad --log-level (info or debug): ") + v; return false; }
+        } else if (arg == "--verbose") {
+            out.logLevel = ze::LogLevel::Debug;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
         } else if (arg == "--play") {

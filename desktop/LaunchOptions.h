@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/math/Size.h"
 #include "engine/platform/GLView.h"
 
@@ -23,6 +24,7 @@ struct LaunchOptions {
     bool printScreenshots = false;
     std::string dumpTree;
     std::string logFile;
+    ze::LogLevel logLevel = ze::LogLevel::Info;  // --log-level, --verbose
     std::string resRoot;
     bool help = false;
     // --play level=N | challenge=T: the first screen is that play, armed as the map or the

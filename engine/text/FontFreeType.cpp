@@ -100,7 +100,7 @@ std::shared_ptr<FontFreeType> FontFreeType::getFont(const std::string& fontFile,
             return font;
         }
         g_reportedFonts.insert(candidate);
-        log("Font '%s': falling back to the next font", candidate.c_str());
+        logDebug("Font '%s': falling back to the next font", candidate.c_str());
     }
     return nullptr;
 }

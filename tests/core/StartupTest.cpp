@@ -79,11 +79,22 @@ TEST(LaunchOptions, HeadlessDefaultsAndErrors)
     EXPECT_EQ(play.play, LaunchOptions::Play::Challenge);
     EXPECT_EQ(play.playNumber, 7);
     EXPECT_TRUE(play.autoplay);
+    EXPECT_EQ(play.logLevel, ze::LogLevel::Info);
+
+    for (auto [args, level] : std::vector<std::pair<std::vector<const char*>, ze::LogLevel>>{
+             {{"--verbose"}, ze::LogLevel::Debug},
+             {{"--log-level", "debug"}, ze::LogLevel::Debug},
+             {{"--verbose", "--log-level", "info"}, ze::LogLevel::Info}}) {
+        LaunchOptions logging;
+        ASSERT_TRUE(parse(args, logging, error)) << error;
+        EXPECT_EQ(logging.logLevel, level) << args.back();
+    }
 
     for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
              {"--frame", "720"}, {"--run-for"}, {"--screenshot", "a.png"}, {"--now", "2015-13-01T00:00:00"},
              {"--headless", "--backend", "window"}, {"--bogus"}, {"--seed", "1.5"}, {"--play", "level=0"},
-             {"--play", "level=201"}, {"--play", "challenge=8"}, {"--play", "boss=1"}, {"--play", "level=3x"}}) {
+             {"--play", "level=201"}, {"--play", "challenge=8"}, {"--play", "boss=1"}, {"--play", "level=3x"},
+             {"--log-level", "loud"}, {"--log-level"}}) {
         LaunchOptions other;
         EXPECT_FALSE(parse(bad, other, error)) << bad[0];
     }
