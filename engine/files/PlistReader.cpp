@@ -1,11 +1,11 @@
 #include "engine/files/PlistReader.h"
 
+#include <pugixml.hpp>
+
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/base/Utf8.h"
 #include "engine/files/FileUtils.h"
 
 namespace ze {
@@ -14,257 +14,159 @@ namespace {
 
 constexpr int kMaxDepth = 128;
 
-class Parser {
-public:
-    explicit Parser(const std::string& text) : m_text(text) {}
+bool isBlank(const char* text)
+{
+    for (; *text; ++text)
+        if (!std::isspace(static_cast<unsigned char>(*text)))
+            return false;
+    return true;
+}
 
-    bool parseDocument(PlistValue& out)
+// Turns the element tree pugixml parsed into values; the first problem stops it.
+class Converter {
+public:
+    explicit Converter(std::string& error) : m_error(error) {}
+
+    bool value(pugi::xml_node node, PlistValue& out, int depth)
     {
-        skipMisc();
-        std::string name;
-        bool selfClosing = false;
-        if (!readOpenTag(name, selfClosing))
+        if (depth > kMaxDepth)
+            return fail(node, "nesting too deep");
+        const std::string name = node.name();
+        if (name == "true" || name == "false") {
+            out = PlistValue(name == "true");
+            return true;
+        }
+        if (name == "dict")
+            return dict(node, out, depth);
+        if (name == "array")
+            return array(node, out, depth);
+        if (name != "string" && name != "integer" && name != "real" && name != "data" && name != "date")
+            return fail(node, "unknown element <" + name + ">");
+        std::string content;
+        if (!text(node, content))
             return false;
-        if (name != "plist")  // a bare value at the top is accepted too
-            return parseValueBody(name, selfClosing, out, 0) && finishDocument();
-        if (selfClosing)
-            return fail("empty <plist>");
-        skipMisc();
-        if (peekCloseTag())
-            return fail("<plist> holds no value");
-        if (!parseValue(out, 0))
-            return false;
-        skipMisc();
-        return expectCloseTag("plist") && finishDocument();
+        if (name == "integer")
+            out = PlistValue(std::strtoll(content.c_str(), nullptr, 10));
+        else if (name == "real")
+            out = PlistValue(std::strtod(content.c_str(), nullptr));
+        else
+            out = PlistValue(std::move(content));
+        return true;
     }
 
-    const std::string& error() const { return m_error; }
+    // The one element a container holds (a <plist>), false when it holds none or text.
+    bool only(pugi::xml_node container, pugi::xml_node& out, const char* noneMessage)
+    {
+        for (pugi::xml_node child : container.children()) {
+            if (child.type() == pugi::node_element) {
+                if (out)
+                    return fail(child, "unexpected element after the top value");
+                out = child;
+            } else if (!skippable(child)) {
+                return fail(child, "unexpected text beside the top value");
+            }
+        }
+        return out || fail(container, noneMessage);
+    }
 
-private:
-    bool fail(const std::string& message)
+    bool fail(pugi::xml_node node, const std::string& message)
     {
         if (m_error.empty())
-            m_error = message + " (at byte " + std::to_string(m_pos) + ")";
+            m_error = message + " (at byte " + std::to_string(node.offset_debug()) + ")";
         return false;
     }
 
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    bool startsWith(const char* s) const { return m_text.compare(m_pos, std::strlen(s), s) == 0; }
-
-    void skipSpace()
+private:
+    static bool skippable(pugi::xml_node node)
     {
-        while (!atEnd() && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
-            ++m_pos;
+        return node.type() != pugi::node_element && (node.type() != pugi::node_pcdata || isBlank(node.value()));
     }
 
-    // Whitespace, the XML declaration, processing instructions, comments and the doctype.
-    void skipMisc()
+    // Character data and CDATA sections, entities already decoded.
+    bool text(pugi::xml_node node, std::string& out)
     {
-        for (;;) {
-            skipSpace();
-            const char* end = nullptr;
-            if (startsWith("<?"))
-                end = "?>";
-            else if (startsWith("<!--"))
-                end = "-->";
-            else if (startsWith("<!"))
-                end = ">";
-            if (!end)
-                return;
-            size_t found = m_text.find(end, m_pos + 2);
-            m_pos = found == std::string::npos ? m_text.size() : found + std::strlen(end);
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+                out += child.value();
+            else if (child.type() == pugi::node_element)
+                return fail(child, "<" + std::string(node.name()) + "> holds an element");
         }
-    }
-
-    bool finishDocument()
-    {
-        skipMisc();
-        return atEnd() || fail("unexpected text after the top value");
-    }
-
-    bool readOpenTag(std::string& name, bool& selfClosing)
-    {
-        if (atEnd() || m_text[m_pos] != '<' || startsWith("</"))
-            return fail("expected an element");
-        ++m_pos;
-        size_t start = m_pos;
-        while (!atEnd() && (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'))
-            ++m_pos;
-        name = m_text.substr(start, m_pos - start);
-        if (name.empty())
-            return fail("bad element name");
-        // Attributes (plist version="1.0") are skipped, quoted values included.
-        while (!atEnd() && m_text[m_pos] != '>') {
-            char c = m_text[m_pos];
-            if (c == '"' || c == '\'') {
-                size_t close = m_text.find(c, m_pos + 1);
-                if (close == std::string::npos)
-                    return fail("unterminated attribute");
-                m_pos = close;
-            }
-            ++m_pos;
-        }
-        if (atEnd())
-            return fail("unterminated <" + name + ">");
-        selfClosing = m_text[m_pos - 1] == '/';
-        ++m_pos;
         return true;
     }
 
-    bool peekCloseTag() const { return startsWith("</"); }
-
-    bool expectCloseTag(const std::string& name)
+    bool dict(pugi::xml_node node, PlistValue& out, int depth)
     {
-        std::string tag = "</" + name;
-        if (!startsWith(tag.c_str()))
-            return fail("expected </" + name + ">");
-        m_pos += tag.size();
-        skipSpace();
-        if (atEnd() || m_text[m_pos] != '>')
-            return fail("bad </" + name + ">");
-        ++m_pos;
-        return true;
-    }
-
-    // Character data up to the next tag, entities decoded, CDATA sections kept as they are.
-    bool readText(std::string& out)
-    {
-        out.clear();
-        while (!atEnd()) {
-            if (startsWith("<![CDATA[")) {
-                size_t end = m_text.find("]]>", m_pos);
-                if (end == std::string::npos)
-                    return fail("unterminated CDATA");
-                out.append(m_text, m_pos + 9, end - m_pos - 9);
-                m_pos = end + 3;
+        PlistDict entries;
+        pugi::xml_node child = node.first_child();
+        for (; child; child = child.next_sibling()) {
+            if (skippable(child))
                 continue;
-            }
-            char c = m_text[m_pos];
-            if (c == '<')
-                return true;
-            if (c == '&') {
-                if (!readEntity(out))
-                    return false;
-                continue;
-            }
-            out.push_back(c);
-            ++m_pos;
-        }
-        return fail("unterminated text");
-    }
-
-    bool readEntity(std::string& out)
-    {
-        size_t end = m_text.find(';', m_pos);
-        if (end == std::string::npos || end - m_pos > 12)
-            return fail("bad entity");
-        std::string name = m_text.substr(m_pos + 1, end - m_pos - 1);
-        m_pos = end + 1;
-        static const std::pair<const char*, char> named[] = {
-            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-        for (const auto& [entity, c] : named) {
-            if (name == entity) {
-                out.push_back(c);
-                return true;
-            }
-        }
-        if (name.size() < 2 || name[0] != '#')
-            return fail("unknown entity &" + name + ";");
-        unsigned long code = name[1] == 'x' ? std::strtoul(name.c_str() + 2, nullptr, 16) : std::strtoul(name.c_str() + 1, nullptr, 10);
-        out += encodeUtf8(static_cast<char32_t>(code));
-        return true;
-    }
-
-    bool parseValue(PlistValue& out, int depth)
-    {
-        std::string name;
-        bool selfClosing = false;
-        return readOpenTag(name, selfClosing) && parseValueBody(name, selfClosing, out, depth);
-    }
-
-    bool parseValueBody(const std::string& name, bool selfClosing, PlistValue& out, int depth)
-    {
-        if (depth > kMaxDepth)
-            return fail("nesting too deep");
-        if (name == "true" || name == "false") {
-            out = PlistValue(name == "true");
-            return selfClosing || expectCloseTag(name);
-        }
-        if (name == "dict")
-            return selfClosing ? (out = PlistValue(PlistDict{}), true) : parseDict(out, depth);
-        if (name == "array")
-            return selfClosing ? (out = PlistValue(PlistArray{}), true) : parseArray(out, depth);
-        if (name != "string" && name != "integer" && name != "real" && name != "data" && name != "date")
-            return fail("unknown element <" + name + ">");
-        std::string text;
-        if (!selfClosing && (!readText(text) || !expectCloseTag(name)))
-            return false;
-        if (name == "integer")
-            out = PlistValue(std::strtoll(text.c_str(), nullptr, 10));
-        else if (name == "real")
-            out = PlistValue(std::strtod(text.c_str(), nullptr));
-        else
-            out = PlistValue(std::move(text));
-        return true;
-    }
-
-    bool parseDict(PlistValue& out, int depth)
-    {
-        PlistDict dict;
-        for (;;) {
-            skipMisc();
-            if (peekCloseTag())
-                break;
-            std::string tag;
-            bool selfClosing = false;
-            if (!readOpenTag(tag, selfClosing))
-                return false;
-            if (tag != "key")
-                return fail("expected <key> in <dict>, found <" + tag + ">");
+            if (child.type() != pugi::node_element || std::string(child.name()) != "key")
+                return fail(child, "expected <key> in <dict>, found <" + std::string(child.name()) + ">");
             std::string key;
-            if (!selfClosing && (!readText(key) || !expectCloseTag("key")))
+            if (!text(child, key))
                 return false;
-            skipMisc();
-            if (peekCloseTag())
-                return fail("<key>" + key + "</key> has no value");
-            PlistValue value;
-            if (!parseValue(value, depth + 1))
+            pugi::xml_node valueNode = child.next_sibling();
+            while (valueNode && skippable(valueNode))
+                valueNode = valueNode.next_sibling();
+            if (!valueNode || valueNode.type() != pugi::node_element)
+                return fail(child, "<key>" + key + "</key> has no value");
+            PlistValue entry;
+            if (!value(valueNode, entry, depth + 1))
                 return false;
-            dict[key] = std::move(value);
+            entries[key] = std::move(entry);
+            child = valueNode;
         }
-        out = PlistValue(std::move(dict));
-        return expectCloseTag("dict");
+        out = PlistValue(std::move(entries));
+        return true;
     }
 
-    bool parseArray(PlistValue& out, int depth)
+    bool array(pugi::xml_node node, PlistValue& out, int depth)
     {
-        PlistArray array;
-        for (;;) {
-            skipMisc();
-            if (peekCloseTag())
-                break;
-            PlistValue value;
-            if (!parseValue(value, depth + 1))
+        PlistArray items;
+        for (pugi::xml_node child : node.children()) {
+            if (skippable(child))
+                continue;
+            if (child.type() != pugi::node_element)
+                return fail(child, "unexpected text in <array>");
+            PlistValue item;
+            if (!value(child, item, depth + 1))
                 return false;
-            array.push_back(std::move(value));
+            items.push_back(std::move(item));
         }
-        out = PlistValue(std::move(array));
-        return expectCloseTag("array");
+        out = PlistValue(std::move(items));
+        return true;
     }
 
-    const std::string& m_text;
-    size_t m_pos = 0;
-    std::string m_error;
+    std::string& m_error;
 };
 
 }  // namespace
 
 bool PlistReader::parse(const std::string& xml, PlistValue& out, std::string& error)
 {
-    Parser parser(xml);
+    pugi::xml_document document;
+    // Whitespace is kept where it is a value's whole text ("<string> </string>"); as a fragment,
+    // text beside the top element is kept too, so that it can be refused.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+    pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), options);
+    if (!parsed) {
+        error = std::string(parsed.description()) + " (at byte " + std::to_string(parsed.offset) + ")";
+        return false;
+    }
+    std::string problem;
+    Converter converter(problem);
+    pugi::xml_node top;
     PlistValue value;
-    if (!parser.parseDocument(value)) {
-        error = parser.error();
+    bool ok = converter.only(document, top, "no element");
+    // A bare value at the top is accepted as well as one inside <plist>.
+    if (ok && std::string(top.name()) == "plist") {
+        pugi::xml_node inner;
+        ok = converter.only(top, inner, "<plist> holds no value");
+        top = inner;
+    }
+    if (!ok || !converter.value(top, value, 0)) {
+        error = problem;
         return false;
     }
     out = std::move(value);

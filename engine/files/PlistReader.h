@@ -6,7 +6,7 @@
 
 namespace ze {
 
-// Reads XML property lists (sprite sheets, particle files): <plist> holding one value made of
+// Reads XML property lists (sprite sheets, particle files) through pugixml: <plist> holding one value made of
 // dict/key, array, string, integer, real, true, false, data and date elements. Malformed input
 // gives false and a message; nothing is read past the end of the text and nesting is bounded.
 class PlistReader {

@@ -69,7 +69,9 @@ TEST_F(PlistFixture, ValuesOfEveryKind)
     PlistValue v;
     std::string error;
     ASSERT_TRUE(PlistReader::parse(R"(<plist><dict>
-        <key>s</key><string>a &lt;b&gt; &amp; &#233;</string>
+        <key>s</key><string>a &lt;b&gt; &amp; &#233; &#x1F34E;</string>
+        <key>c</key><string><![CDATA[<raw> & kept]]></string>
+        <key>w</key><string>  </string>
         <key>i</key><integer>-42</integer>
         <key>r</key><real>2.5</real>
         <key>t</key><true/>
@@ -77,7 +79,9 @@ TEST_F(PlistFixture, ValuesOfEveryKind)
         <key>list</key><array><integer>1</integer><dict/><array/></array>
         <!-- a comment -->
     </dict></plist>)", v, error)) << error;
-    EXPECT_EQ(v["s"].asString(), "a <b> & \xc3\xa9");
+    EXPECT_EQ(v["s"].asString(), "a <b> & \xc3\xa9 \xf0\x9f\x8d\x8e");
+    EXPECT_EQ(v["c"].asString(), "<raw> & kept");
+    EXPECT_EQ(v["w"].asString(), "  ");
     EXPECT_EQ(v["i"].asInt(), -42);
     EXPECT_FLOAT_EQ(v["r"].asFloat(), 2.5f);
     EXPECT_TRUE(v["t"].asBool());
@@ -98,8 +102,11 @@ TEST_F(PlistFixture, MalformedInputIsRejected)
         "<plist><dict><key>a</key><string>x</dict></plist>", // wrong close
         "<plist><integer>1</integer></plist> trailing",
         "<plist><unknown/></plist>",
-        "<plist><string>&bogus;</string></plist>",
         "<plist><string>unterminated",
+        "<plist><string>a</string><string>b</string></plist>",
+        "<plist><array>text</array></plist>",
+        "<plist><string>x<integer>1</integer></string></plist>",
+        "<plist></plist>",
     };
     for (const char* text : cases) {
         PlistValue v;

@@ -1,12 +1,12 @@
 #include "ParticleBuilder.h"
 
+#include "PlistWriter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace assetgen {
 
@@ -25,7 +25,12 @@ bool ParticleBuilder::write(const Recipe& r, const std::string& outDir) {
                                                    "blendFuncDestination"};
     static const std::set<std::string> colours = {"startColor", "startColorVariance", "finishColor",
                                                   "finishColorVariance"};
-    std::map<std::string, std::string> entries;  // key -> "<type>value</type>", sorted like an exported plist
+    // Entries sorted by key, like an exported particle file.
+    struct Entry {
+        const char* type;
+        std::string text;
+    };
+    std::map<std::string, Entry> entries;
     bool ok = true;
     for (const Command& c : r.body) {
         auto bad = [&](const char* what) {
@@ -38,15 +43,15 @@ bool ParticleBuilder::write(const Recipe& r, const std::string& outDir) {
                 continue;
             }
             const char* parts[] = {"Red", "Green", "Blue", "Alpha"};
-            for (int i = 0; i < 4; ++i) entries[c.op + parts[i]] = "<real>" + c.str(i) + "</real>";
+            for (int i = 0; i < 4; ++i) entries[c.op + parts[i]] = {"real", c.str(i)};
         } else if (c.args.size() != 1) {
             bad("one value expected for");
         } else if (integers.count(c.op)) {
-            entries[c.op] = "<integer>" + std::to_string(std::atoi(c.str(0).c_str())) + "</integer>";
+            entries[c.op] = {"integer", std::to_string(std::atoi(c.str(0).c_str()))};
         } else if (isNumber(c.str(0))) {
-            entries[c.op] = "<real>" + c.str(0) + "</real>";
+            entries[c.op] = {"real", c.str(0)};
         } else {
-            entries[c.op] = "<string>" + c.str(0) + "</string>";
+            entries[c.op] = {"string", c.str(0)};
         }
     }
     if (!entries.count("maxParticles") || !entries.count("textureFileName")) {
@@ -54,18 +59,16 @@ bool ParticleBuilder::write(const Recipe& r, const std::string& outDir) {
                      r.head.where.c_str());
         return false;
     }
-    std::ostringstream o;
-    o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-      << "<plist version=\"1.0\">\n<dict>\n";
-    for (const auto& [key, value] : entries) o << "  <key>" << key << "</key>" << value << "\n";
-    o << "</dict>\n</plist>\n";
-    std::filesystem::path path = std::filesystem::path(outDir) / r.head.str(0);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary);
-    out << o.str();
-    return ok && bool(out);
+    PlistWriter plist;
+    for (const auto& [key, entry] : entries) {
+        if (std::string(entry.type) == "integer")
+            PlistWriter::addInteger(plist.root(), key, std::atoll(entry.text.c_str()));
+        else if (std::string(entry.type) == "real")
+            PlistWriter::addReal(plist.root(), key, entry.text);
+        else
+            PlistWriter::addString(plist.root(), key, entry.text);
+    }
+    return plist.save((std::filesystem::path(outDir) / r.head.str(0)).string()) && ok;
 }
 
 }  // namespace assetgen

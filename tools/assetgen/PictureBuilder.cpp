@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Canvas.h"
 #include "Packer.h"
 #include "Painter.h"
 #include "PixelOps.h"
+#include "PlistWriter.h"
 #include "PngFile.h"
 
 namespace assetgen {
@@ -55,37 +54,34 @@ bool PictureBuilder::writeSheet(const std::string& plistName, const std::vector<
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packed.width, packed.height);
     cairo_t* cr = cairo_create(sheet);
     std::string textureName = fs::path(plistName).replace_extension(".png").filename().string();
-    std::ostringstream plist;
-    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-          << "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    PlistWriter plist;
+    pugi::xml_node frameDicts = PlistWriter::addDict(plist.root(), "frames");
+    auto rectText = [](int x, int y, int w, int h) {
+        return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) + "}}";
+    };
+    auto sizeText = [](int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; };
     for (size_t i = 0; i < surfaces.size(); ++i) {
         const PackedRect& p = packed.rects[i];
         cairo_set_source_surface(cr, surfaces[i], p.x, p.y);
         cairo_paint(cr);
-        plist << "<key>" << names[i] << "</key>\n<dict>\n"
-              << "<key>frame</key><string>{{" << p.x << "," << p.y << "},{" << p.w << "," << p.h << "}}</string>\n"
-              << "<key>offset</key><string>{0,0}</string>\n"
-              << "<key>rotated</key><false/>\n"
-              << "<key>sourceColorRect</key><string>{{0,0},{" << p.w << "," << p.h << "}}</string>\n"
-              << "<key>sourceSize</key><string>{" << p.w << "," << p.h << "}</string>\n"
-              << "</dict>\n";
+        pugi::xml_node frame = PlistWriter::addDict(frameDicts, names[i]);
+        PlistWriter::addString(frame, "frame", rectText(p.x, p.y, p.w, p.h));
+        PlistWriter::addString(frame, "offset", "{0,0}");
+        PlistWriter::addBool(frame, "rotated", false);
+        PlistWriter::addString(frame, "sourceColorRect", rectText(0, 0, p.w, p.h));
+        PlistWriter::addString(frame, "sourceSize", sizeText(p.w, p.h));
         cairo_surface_destroy(surfaces[i]);
     }
-    plist << "</dict>\n<key>metadata</key>\n<dict>\n"
-          << "<key>format</key><integer>2</integer>\n"
-          << "<key>textureFileName</key><string>" << textureName << "</string>\n"
-          << "<key>realTextureFileName</key><string>" << textureName << "</string>\n"
-          << "<key>size</key><string>{" << packed.width << "," << packed.height << "}</string>\n"
-          << "</dict>\n</dict>\n</plist>\n";
+    pugi::xml_node metadata = PlistWriter::addDict(plist.root(), "metadata");
+    PlistWriter::addInteger(metadata, "format", 2);
+    PlistWriter::addString(metadata, "textureFileName", textureName);
+    PlistWriter::addString(metadata, "realTextureFileName", textureName);
+    PlistWriter::addString(metadata, "size", sizeText(packed.width, packed.height));
     cairo_destroy(cr);
     std::string base = outDir + "/" + plistName;
     bool ok = PngFile::write(fs::path(base).replace_extension(".png").string(), sheet);
     cairo_surface_destroy(sheet);
-    std::ofstream out(base, std::ios::binary);
-    out << plist.str();
-    return ok && bool(out);
+    return plist.save(base) && ok;
 }
 
 }  // namespace assetgen
