@@ -9,8 +9,8 @@ namespace ze {
 // come from here. The application sets it once at start, before it uses any of those.
 class ApplicationInfo {
 public:
-    // id: the lower-case word for files and folders ("zestrel"); displayName: the name people
-    // see ("Zestrel"). An empty displayName repeats the id.
+    // id: the lower-case word for files and folders ("mygame"); displayName: the name people
+    // see ("My Game"). An empty displayName repeats the id.
     static void set(const std::string& id, const std::string& displayName = {});
 
     static const std::string& id();
