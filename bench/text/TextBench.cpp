@@ -5,7 +5,7 @@
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/FontFreeType.h"
 #include "engine/text/TextRasterizer.h"
-#include "engine/base/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/FontFreeType.h"
-#include "engine/base/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace ze {
 

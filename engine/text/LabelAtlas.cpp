@@ -4,7 +4,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/text/TextLayout.h"
-#include "engine/base/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace ze {
 

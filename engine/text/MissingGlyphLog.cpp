@@ -1,7 +1,7 @@
 #include "engine/text/MissingGlyphLog.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace ze {
 

@@ -6,7 +6,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/TextInputDispatcher.h"
 #include "engine/events/Touch.h"
-#include "engine/base/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace ze::ui {
 

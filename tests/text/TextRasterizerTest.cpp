@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace ze {
 namespace {
