@@ -185,10 +185,8 @@ void HttpClient::send(HttpRequest request)
         job.totalMs = m_totalMs;
         job.maxBody = m_maxBody;
         job.dispatcher = m_dispatcher;
-    }
-    if (!job.dispatcher) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        job.scheduler = m_scheduler;
+        if (!job.dispatcher)
+            job.scheduler = m_scheduler;
     }
     if (!job.dispatcher && !job.scheduler) {
         log("HttpClient: GET %s not sent: no main-thread scheduler or dispatcher is set", job.url.c_str());
