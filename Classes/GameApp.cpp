@@ -5,6 +5,7 @@
 #include "Data/PublicApi.h"
 #include "Data/AllUserData.h"
 #include "Data/SoundManager.h"
+#include "Host/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/ApplicationInfo.h"
 #include "engine/base/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
 #include "Scene/PlayLauncher.h"
 
 const ze::Size designSize720(540, 720);
@@ -68,9 +70,13 @@ bool GameApp::applicationDidFinishLaunching()
     ze::Size design = chooseDesignSize(frame.width, frame.height);
     view->setDesignResolutionSize(design.width, design.height, ze::ResolutionPolicy::ShowAll);
 
-    // Every run starts from the saved profile, with its volumes applied.
-    PublicApi::GetInstance()->getUserData()->initData();
+    // Every run starts from the saved profile, with its volumes applied, and settles the
+    // payments the host answered while the game was not running.
+    AllUserData* profile = PublicApi::GetInstance()->getUserData();
+    profile->initData();
     SoundManager::GetInstance()->setVolume();
+    HostBridge::instance().start(*profile, *ze::UserDefault::getInstance(), files->getWritablePath(),
+                                 director->getScheduler());
 
     PlayRequest play;
     play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);

@@ -12,6 +12,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev
   fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng
   xvfb xauth
+  openjdk-17-jdk-headless
 )
 
 missing=()

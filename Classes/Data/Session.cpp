@@ -1,21 +1,5 @@
 #include "Data/Session.h"
 
-void HostValues::reset()
-{
-    for (auto& where : giftRates)
-        for (auto& rate : where)
-            rate = 100;
-    ratesOn = 0;
-    for (auto& price : giftPrice)
-        price = 0;
-    giftCloseShown = true;
-    lotteryOffered = true;
-    backKeyBySelf = true;
-    buyButtonStyle = 0;
-    for (auto& result : payResult)
-        result = 0;
-}
-
 Session& session()
 {
     static Session instance;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <atomic>
-
 #include "Data/ReadLevels.h"
+#include "Host/HostValues.h"
 
 namespace ze {
 class Node;
@@ -32,35 +31,6 @@ constexpr int CurMode_challenge = 1;  // challenge mode: score target and boss
 
 // The score a challenge of type t must beat: 5000, 8000, 12000, 17000, ...
 constexpr int challengeTarget(int type) { return (type * type + 5 * type) * 500 + 5000; }
-
-// Which dialog's payment answer a payment flag holds.
-enum PayChannel { PayMall = 0, PayGift = 1, PayExit = 2, PayLottery = 3 };
-
-// What the host sets at run time: gift-bag chances and prices, switches and payment answers.
-// Each is a whole word, written by the host's thread and read each frame by the game.
-struct HostValues {
-    static constexpr int kWhereCodes = 15;
-    static constexpr int kBagTypes = 3;
-
-    HostValues() { reset(); }
-    void reset();
-
-    // The three chances of a where-code, or null for a code outside 0..14.
-    std::atomic<int>* giftBagRates(int whereCode)
-    {
-        return whereCode >= 0 && whereCode < kWhereCodes ? giftRates[whereCode] : nullptr;
-    }
-
-    // Chance in percent, per where-code, that each gift-bag type is offered.
-    std::atomic<int> giftRates[kWhereCodes][kBagTypes];
-    std::atomic<int> ratesOn;
-    std::atomic<int> giftPrice[kWhereCodes];
-    std::atomic<bool> giftCloseShown;
-    std::atomic<bool> lotteryOffered;
-    std::atomic<bool> backKeyBySelf;
-    std::atomic<int> buyButtonStyle;
-    std::atomic<int> payResult[4];
-};
 
 // The plain values, all owned by the main thread.
 struct SessionValues {
