@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "BoardCommand.h"
+#include "DesktopHostCalls.h"
 #include "GameApp.h"
+#include "Host/HostBridge.h"
 #include "InputScript.h"
 #include "LaunchOptions.h"
 #include "ProfileCommand.h"
@@ -20,6 +22,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
 
 namespace {
 
@@ -132,7 +135,13 @@ int runGame(const LaunchOptions& options)
     run.afterFrame = [&](double gameTime) { shots.takeDue(gameTime); };
     if (options.autoplay)
         startAutoPlayer();
+    DesktopHostCalls host(DesktopHostCalls::chooseAnswer(options.hostPay, *ze::UserDefault::getInstance()),
+                          director->getScheduler());
+    ze::log("DesktopHost: payments answer %s", host.answer().describe().c_str());
+    HostBridge::instance().setCalls(&host);
     int status = app.run(run);
+    HostBridge::instance().stop();
+    HostBridge::instance().setCalls(nullptr);
     // A screenshot asked for at or after the end is taken of the last frame.
     shots.takeDue(1e300);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "DesktopHostCalls.h"
 #include "engine/base/Clock.h"
 
 namespace {
@@ -59,6 +60,9 @@ const char* LaunchOptions::usage()
            "  --play level=N          start with a play of level N (1-200)\n"
            "  --play challenge=T      start with a play of challenge type T (0-7)\n"
            "  --autoplay              a bot plays through the touch path (demos, soak tests, balancing)\n"
+           "  --host-pay ANSWER       the desktop host's payment answer: approve (default), refuse,\n"
+           "                          never, or delay=SECONDS (approve after that much game time);\n"
+           "                          without it the settings-store key hostPay holds the answer\n"
            "  --res-root DIR          folder holding res/ (default: the program's folder)\n"
            "  --help                  this text\n";
 }
@@ -160,6 +164,15 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
                 return false;
             }
             out.playNumber = number;
+        } else if (arg == "--host-pay") {
+            if (!value(v))
+                return false;
+            DesktopHostCalls::PayAnswer answer;
+            if (!DesktopHostCalls::PayAnswer::parse(v, answer)) {
+                error = std::string("bad --host-pay (approve, refuse, never or delay=SECONDS): ") + v;
+                return false;
+            }
+            out.hostPay = v;
         } else if (arg == "--res-root") {
             if (!value(v))
                 return false;

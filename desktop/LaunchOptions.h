@@ -32,6 +32,8 @@ struct LaunchOptions {
     enum class Play { CurrentLevel, Level, Challenge } play = Play::CurrentLevel;
     int playNumber = 0;
     bool autoplay = false;
+    // --host-pay: the desktop host's payment answer; empty = the store's setting.
+    std::string hostPay;
 
     // False with a message when the arguments are malformed.
     static bool parse(int argc, char** argv, LaunchOptions& out, std::string& error);

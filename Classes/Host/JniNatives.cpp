@@ -14,7 +14,7 @@ namespace {
 bool readTable(JNIEnv* env, jintArray array, jint (&out)[HostValues::kWhereCodes], const char* what)
 {
     if (!array || env->GetArrayLength(array) < HostValues::kWhereCodes) {
-        ze::log("%s: a table of fewer than %d entries is ignored", what, HostValues::kWhereCodes);
+        ze::log("%s: a missing table, or one of fewer than %d entries, is ignored", what, HostValues::kWhereCodes);
         return false;
     }
     env->GetIntArrayRegion(array, 0, HostValues::kWhereCodes, out);
