@@ -26,8 +26,9 @@ class HostFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ze-host-XXXXXX";
-        m_folder = mkdtemp(pattern);
+        // Every store flush and journal entry is synced: memory-backed folders keep that cheap.
+        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/ze-host-XXXXXX" : "/tmp/ze-host-XXXXXX";
+        m_folder = mkdtemp(pattern.data());
         ze::FileUtils::getInstance()->setWritablePath(m_folder);
         ze::Log::setFile(m_folder + "/log.txt");
         session().reset();

@@ -206,11 +206,14 @@ TEST_F(LedgerTest, AKillBetweenTheSaveAndTheJournalCleanUpCreditsNothingTwice)
     std::string journal = m_inbox->journalPath();
     std::filesystem::copy_file(journal, journal + ".kept");
     m_ledger->poll();
+    // The next purchase of the same pack waits when the process dies with the old journal back.
+    m_ledger->request(PayMall, 5, gold(1000));
     kill();
     std::filesystem::rename(journal + ".kept", journal);
     restart();
     m_ledger->poll();
     EXPECT_EQ(savedGold(), 1000);
+    EXPECT_TRUE(m_ledger->isWaiting(PayMall));
 }
 
 TEST_F(LedgerTest, DamagedRecordsAreSkippedWithALogLine)
