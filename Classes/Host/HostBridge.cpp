@@ -21,7 +21,7 @@ void HostBridge::setCalls(HostCalls* calls)
 HostCalls& HostBridge::calls() const
 {
     HostCalls* calls = m_calls;
-    return calls ? *calls : const_cast<NoHostCalls&>(m_noHost);
+    return calls ? *calls : m_noHost;
 }
 
 void HostBridge::start(AllUserData& profile, ze::UserDefault& store, const std::string& journalFolder,

@@ -51,7 +51,7 @@ private:
     ~HostBridge();
     bool onEngineThread() const;
 
-    NoHostCalls m_noHost;
+    mutable NoHostCalls m_noHost;
     std::atomic<HostCalls*> m_calls{nullptr};
     PaymentInbox m_inbox;
     std::unique_ptr<PaymentLedger> m_ledger;

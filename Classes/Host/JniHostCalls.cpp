@@ -103,34 +103,31 @@ void JniHostCalls::showAdvertisement(int place)
     callVoid("showAdvertisement", "(I)V", &arg);
 }
 
-bool JniHostCalls::neeedToHideGiftCloseButton(int point)
+template <typename Answer, typename JavaAnswer>
+Answer JniHostCalls::query(const char* name, const char* signature, const jvalue* args, Answer fallback,
+                           JavaAnswer (JNIEnv::*call)(jclass, jmethodID, const jvalue*)) const
 {
     JNIEnv* env = nullptr;
-    jmethodID method = lookUp(env, "neeedToHideGiftCloseButton", "(I)Z");
+    jmethodID method = lookUp(env, name, signature);
     if (!method)
-        return kHideGiftCloseDefault;
+        return fallback;
+    JavaAnswer answer = (env->*call)(m_class, method, args);
+    return failed(env, name) ? fallback : static_cast<Answer>(answer);
+}
+
+bool JniHostCalls::neeedToHideGiftCloseButton(int point)
+{
     jvalue arg;
     arg.i = point;
-    jboolean hide = env->CallStaticBooleanMethodA(m_class, method, &arg);
-    return failed(env, "neeedToHideGiftCloseButton") ? kHideGiftCloseDefault : hide == JNI_TRUE;
+    return query("neeedToHideGiftCloseButton", "(I)Z", &arg, kHideGiftCloseDefault, &JNIEnv::CallStaticBooleanMethodA);
 }
 
 int JniHostCalls::comeGame()
 {
-    JNIEnv* env = nullptr;
-    jmethodID method = lookUp(env, "ComeGame", "()I");
-    if (!method)
-        return kComeGameDefault;
-    jint answer = env->CallStaticIntMethodA(m_class, method, nullptr);
-    return failed(env, "ComeGame") ? kComeGameDefault : answer;
+    return query("ComeGame", "()I", nullptr, kComeGameDefault, &JNIEnv::CallStaticIntMethodA);
 }
 
 bool JniHostCalls::channelIsEgame()
 {
-    JNIEnv* env = nullptr;
-    jmethodID method = lookUp(env, "channelIsEgame", "()Z");
-    if (!method)
-        return kChannelIsEgameDefault;
-    jboolean answer = env->CallStaticBooleanMethodA(m_class, method, nullptr);
-    return failed(env, "channelIsEgame") ? kChannelIsEgameDefault : answer == JNI_TRUE;
+    return query("channelIsEgame", "()Z", nullptr, kChannelIsEgameDefault, &JNIEnv::CallStaticBooleanMethodA);
 }

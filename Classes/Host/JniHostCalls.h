@@ -36,6 +36,10 @@ private:
     // Clears and logs an exception the call threw; true when there was one.
     static bool failed(JNIEnv* env, const char* name);
     void callVoid(const char* name, const char* signature, const jvalue* args) const;
+    // A call with an answer: fallback when the method is missing or throws.
+    template <typename Answer, typename JavaAnswer>
+    Answer query(const char* name, const char* signature, const jvalue* args, Answer fallback,
+                 JavaAnswer (JNIEnv::*call)(jclass, jmethodID, const jvalue*)) const;
 
     JavaVM* m_vm;
     jclass m_class;
