@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "Data/PublicApi.h"
 #include "Data/AllUserData.h"
@@ -75,8 +76,9 @@ bool GameApp::applicationDidFinishLaunching()
     AllUserData* profile = PublicApi::GetInstance()->getUserData();
     profile->initData();
     SoundManager::GetInstance()->setVolume();
-    HostBridge::instance().start(*profile, *ze::UserDefault::getInstance(), files->getWritablePath(),
-                                 director->getScheduler());
+    ze::UserDefault* store = ze::UserDefault::getInstance();
+    std::string storeFolder = std::filesystem::path(store->getFilePath()).parent_path().string();
+    HostBridge::instance().start(*profile, *store, storeFolder, director->getScheduler());
 
     PlayRequest play;
     play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);
