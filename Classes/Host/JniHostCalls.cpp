@@ -30,6 +30,13 @@ JNIEnv* threadEnv(JavaVM* vm)
     return state == JNI_OK ? static_cast<JNIEnv*>(env) : nullptr;
 }
 
+jvalue intArg(int value)
+{
+    jvalue arg;
+    arg.i = value;
+    return arg;
+}
+
 }  // namespace
 
 JniHostCalls::JniHostCalls(JavaVM* vm, jclass hostClass) : m_vm(vm), m_class(nullptr)
@@ -81,8 +88,7 @@ void JniHostCalls::isMusicOn()
 
 void JniHostCalls::payGold(int feedId)
 {
-    jvalue arg;
-    arg.i = feedId;
+    jvalue arg = intArg(feedId);
     callVoid("payGold", "(I)V", &arg);
 }
 
@@ -98,8 +104,7 @@ void JniHostCalls::moreGame()
 
 void JniHostCalls::showAdvertisement(int place)
 {
-    jvalue arg;
-    arg.i = place;
+    jvalue arg = intArg(place);
     callVoid("showAdvertisement", "(I)V", &arg);
 }
 
@@ -117,8 +122,7 @@ Answer JniHostCalls::query(const char* name, const char* signature, const jvalue
 
 bool JniHostCalls::neeedToHideGiftCloseButton(int point)
 {
-    jvalue arg;
-    arg.i = point;
+    jvalue arg = intArg(point);
     return query("neeedToHideGiftCloseButton", "(I)Z", &arg, kHideGiftCloseDefault, &JNIEnv::CallStaticBooleanMethodA);
 }
 
