@@ -9,6 +9,7 @@ packages=(
   libegl-dev libgles-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libcairo2-dev libpng-dev rapidjson-dev libcurl4-openssl-dev
   libvorbis-dev libmp3lame-dev
+  libcpp-httplib-dev libsqlite3-dev
   fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng
   xvfb xauth
 )

@@ -207,7 +207,8 @@ void ReadLevels::savaDataByString(const std::string& json) {}
 bool ReadLevels::parseWindow(const std::string& json, const std::string& source)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    // Iterative parsing: a deeply nested file must not run the stack out.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError()) {
         ze::log("levels: %s does not parse: %s at offset %zu", source.c_str(), rapidjson::GetParseError_En(document.GetParseError()),
                 document.GetErrorOffset());

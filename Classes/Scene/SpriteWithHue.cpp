@@ -108,8 +108,12 @@ void SpriteWithHue::initShader()
 {
     ze::ShaderProgram* program = hueProgram();
     if (!program) {
-        // The files were logged as missing; the skin still draws, without the hue shift.
-        ze::log("SpriteWithHue: hue shader unavailable, drawing unshifted");
+        // The files were logged as missing; the skin still draws, without the hue shift. Every
+        // effect skin comes here, so say it once a run.
+        static bool logged = false;
+        if (!logged)
+            ze::log("SpriteWithHue: hue shader unavailable, drawing unshifted");
+        logged = true;
         return;
     }
     setShaderProgram(program);

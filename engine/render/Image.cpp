@@ -31,6 +31,12 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
         png_image_free(&image);
         return false;
     }
+    if (image.width > kMaxSide || image.height > kMaxSide) {
+        ze::log("Image: \"%s\" claims %ux%u pixels, more than the %u a side this engine loads", nameForLog.c_str(),
+                static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), kMaxSide);
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {

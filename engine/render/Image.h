@@ -10,6 +10,10 @@ namespace ze {
 // premultiplyAlpha() was called. PNG files of any colour type decode to RGBA8.
 class Image {
 public:
+    // The largest side a picture may have; a header claiming more is refused before any pixel
+    // memory is allocated (4096 is the smallest GL ES maximum texture size in common use).
+    static constexpr unsigned kMaxSide = 4096;
+
     Image() = default;
 
     // False (with a log line naming the file) when the file is missing or not a readable PNG.

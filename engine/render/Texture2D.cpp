@@ -35,6 +35,12 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height)
         return false;
     if (!rgba || !RenderDevice::isAvailable())
         return true;
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (width > maxSide || height > maxSide) {
+        ze::log("Texture2D: a %dx%d texture is larger than this GL's maximum of %d a side", width, height, maxSide);
+        return true;  // still usable size-only
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);

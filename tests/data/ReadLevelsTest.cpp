@@ -98,9 +98,16 @@ TEST_F(ReadLevelsTest, TheShippedTableIsUsedWithoutAWritableCopyAndFollowsTheDes
 
 TEST_F(ReadLevelsTest, ADamagedWritableCopyFallsBackToTheGamesTable)
 {
-    const char* copies[] = {"not json at all", "[1, 2, 3]", "{\"levels\": []}", "{\"levels\": 7}", "{\"stages\": []}"};
-    for (const char* copy : copies) {
-        SCOPED_TRACE(copy);
+    const int depth = 200000;  // enough to run a recursive parser's stack out
+    const std::string copies[] = {"not json at all",
+                                  "[1, 2, 3]",
+                                  "{\"levels\": []}",
+                                  "{\"levels\": 7}",
+                                  "{\"stages\": []}",
+                                  std::string(depth, '[') + std::string(depth, ']'),
+                                  "{\"levels\": " + std::string(depth, '[')};
+    for (const std::string& copy : copies) {
+        SCOPED_TRACE(copy.substr(0, 40));
         resetLevels();
         write("levels.json", copy);
         session().curLevel = 25;
@@ -169,3 +176,4 @@ TEST_F(ReadLevelsTest, AShortTableKeepsEveryLevelOfTheWindowPlayable)
         expectPlayable(levels->records[k], k + 1);
     EXPECT_NE(logText().find("holds 5 levels; levels 6 to 20 use generated records"), std::string::npos);
 }
+

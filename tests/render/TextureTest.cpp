@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 
@@ -47,6 +50,24 @@ TEST_F(TextureFixture, UnreadablePicturesGiveNull)
     for (const char* name : {"junk.png", "cut.png", "missing.png"})
         EXPECT_FALSE(cache.addImage(name)) << name;
     EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureFixture, AHeaderClaimingAHugePictureIsRefusedBeforeAllocating)
+{
+    // A complete 57-byte PNG whose header says 30000 x 30000 (3.6 GB of pixels) and holds no data.
+    const std::string huge(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x75\x30\x00\x00\x75\x30"
+        "\x08\x06\x00\x00\x00\x66\x27\xf8\xba\x00\x00\x00\x00\x49\x44\x41\x54\x35\xaf\x06\x1e\x00\x00\x00"
+        "\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        57);
+    ASSERT_TRUE(ze::Log::setFile(path("log.txt")));
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const uint8_t*>(huge.data()), huge.size(), "huge.png"));
+    ze::Log::closeFile();
+    EXPECT_FALSE(image.isValid());
+    std::ifstream in(path("log.txt"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("huge.png\" claims 30000x30000 pixels"), std::string::npos) << log;
 }
 
 TEST_F(TextureFixture, SyncCacheSharesAndRemoves)
