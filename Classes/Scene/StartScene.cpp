@@ -15,6 +15,7 @@
 #include "Scene/DailyCheck.h"
 #include "Scene/LoadScene.h"
 #include "Scene/PlayNodes.h"
+#include "Scene/ScreenFit.h"
 #include "Scene/ScreenHost.h"
 #include "Scene/ScreenRegistry.h"
 #include "Scene/TitleIntro.h"
@@ -105,8 +106,10 @@ bool StartScene::init()
             initDayLoin();
     }
 
+    // The first record of the table, read again only when the table holds another part of it.
     ReadLevels* levels = ReadLevels::getInstance();
-    levels->init(1);
+    if (!(levels->windowStart < 1 && 1 <= levels->windowEnd))
+        levels->init(1);
     session().curLevelData = levels->levelRecord(1);
 
     PlayNodes::child(m_panelMain, "logoarmature")->setPosition(263, 344);
@@ -121,6 +124,7 @@ bool StartScene::init()
     GiftBagRoll::roll(this, GiftBagRoll::kWhereTitle);
     SoundManager::GetInstance()->playMusic("fruit_bg.mp3", true, 0);
     setTag(kLayerTag);
+    ScreenFit::fit(this, "f_fengm/f_fm_bg.png");
     return true;
 }
 
@@ -198,7 +202,8 @@ void StartScene::showAboutPage()
     const ze::Size visible = director->getVisibleSize();
     page->setName(kAboutName);
     page->setAnchorPoint(Vec2(0.5f, 0.5f));
-    page->setPosition(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
+    page->setPosition(
+        convertToNodeSpace(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2)));
     addChild(page, kAboutZOrder);
     ze::Node* root = PlayNodes::child(page, "root_layout");
     blockTouches(root);

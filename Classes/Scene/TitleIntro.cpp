@@ -41,9 +41,11 @@ ze::Node* dropLogo(ze::Node* title)
 {
     ze::Sprite* logo = PlayNodes::sprite(TitleIntro::kLogoPicture, true);
     logo->setName(TitleIntro::kLogoName);
+    // The window's top centre in the title's own coordinates (a shorter screen scales the title).
     const ze::Size win = ze::Director::getInstance()->getWinSize();
+    const Vec2 topCentre = title->convertToNodeSpace(Vec2(win.width / 2, win.height));
     const float height = logo->getContentSize().height;
-    logo->setPosition(win.width / 2, win.height + height + 100);
+    logo->setPosition(topCentre.x, topCentre.y + height + 100);
     title->addChild(logo);
     logo->runAction(ze::EaseBounceOut::create(
         ze::MoveBy::create(kLogoDropSeconds, Vec2(0, -(height + 100 + kLogoRestBelowTop)))));
