@@ -1,12 +1,7 @@
 #include "GameApp.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "Data/PublicApi.h"
-#include "Data/AllUserData.h"
-#include "Data/SoundManager.h"
-#include "Host/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/ApplicationInfo.h"
 #include "engine/base/Log.h"
@@ -14,7 +9,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/UserDefault.h"
+#include "Scene/LoadScene.h"
 #include "Scene/PlayLauncher.h"
 
 const ze::Size designSize720(540, 720);
@@ -71,19 +66,27 @@ bool GameApp::applicationDidFinishLaunching()
     ze::Size design = chooseDesignSize(frame.width, frame.height);
     view->setDesignResolutionSize(design.width, design.height, ze::ResolutionPolicy::ShowAll);
 
-    // Every run starts from the saved profile, with its volumes applied, and settles the
-    // payments the host answered while the game was not running.
-    AllUserData* profile = PublicApi::GetInstance()->getUserData();
-    profile->initData();
-    SoundManager::GetInstance()->setVolume();
-    ze::UserDefault* store = ze::UserDefault::getInstance();
-    std::string storeFolder = std::filesystem::path(store->getFilePath()).parent_path().string();
-    HostBridge::instance().start(*profile, *store, storeFolder, director->getScheduler());
-
-    PlayRequest play;
-    play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);
-    play.number = m_firstPlayNumber;
-    director->runWithScene(createPlayScene(play));
+    if (m_firstPlay) {
+        LoadScene::startSession();
+        PlayRequest play;
+        play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);
+        play.number = m_firstPlayNumber;
+        ze::Scene* scene = createPlayScene(play);
+        if (!scene)
+            return false;
+        director->runWithScene(scene);
+        if (m_firstScreenOpened)
+            m_firstScreenOpened(dynamic_cast<ze::Layer*>(scene->getChildByTag(ScreenTag::Play)));
+        return true;
+    }
+    LoadScene::setLaunchScreen(m_launchScreen, m_firstScreenOpened);
+    ze::Scene* loading = LoadScene::createScene(LOAD_TO_START);
+    if (!loading)
+        return false;
+    director->runWithScene(loading);
+    // The loading screen shows at once, and the drawing set-up of a first frame (programs built
+    // by the driver) is done before the loader's frames, which each have a frame's time to spend.
+    director->drawScene();
     return true;
 }
 
