@@ -8,8 +8,8 @@
 #include "Data/SoundManager.h"
 #include "Host/HostBridge.h"
 #include "Scene/LaunchLists.h"
-#include "Scene/ScreenHost.h"
 #include "Scene/ScreenRegistry.h"
+#include "Host/HostCallsOut.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Clock.h"
@@ -129,7 +129,7 @@ void LoadScene::startSession()
     AllUserData* profile = PublicApi::GetInstance()->getUserData();
     profile->initData();
     SoundManager::GetInstance()->setVolume();
-    ScreenHost::current().isMusicOn();
+    IsMusicOn();
     // Settles the payments the host answered while the game was not running.
     ze::UserDefault* store = ze::UserDefault::getInstance();
     std::string storeFolder = std::filesystem::path(store->getFilePath()).parent_path().string();

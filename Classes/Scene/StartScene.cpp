@@ -16,9 +16,9 @@
 #include "Scene/LoadScene.h"
 #include "Scene/PlayNodes.h"
 #include "Scene/ScreenFit.h"
-#include "Scene/ScreenHost.h"
 #include "Scene/ScreenRegistry.h"
 #include "Scene/TitleIntro.h"
+#include "Host/HostCallsOut.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
@@ -102,7 +102,7 @@ bool StartScene::init()
     initButtons();
     addFirstLogin();
     initWheelTimer();
-    ScreenHost::current().showAdvertisement(kTitleAdvertisement);
+    showAdvertisement(kTitleAdvertisement);
 
     AllUserData* user = profile();
     if (user->getIsFirstWheel()) {
@@ -156,12 +156,12 @@ void StartScene::initButtons()
     ButtonFeel::wire(PlayNodes::child(m_panelMain, "starttochallenge"), kModeButtonPressed, 1.0f,
                      [this] { enterMode(CurMode_challenge, START_TO_CHALLENGE); });
 
-    if (ScreenHost::current().channelIsEgame()) {
+    if (channelIsEgame()) {
         ze::Node* more = PlayNodes::child(m_panelMain, "btn_more_game");
         ze::Node* about = PlayNodes::child(m_panelMain, " btn_about_game");
         more->setVisible(true);
         about->setVisible(true);
-        ButtonFeel::wire(more, 0.8f, 0.7f, [] { ScreenHost::current().moreGame(); });
+        ButtonFeel::wire(more, 0.8f, 0.7f, [] { moreGame(); });
         ButtonFeel::wire(about, 0.85f, 0.75f, [this] { showAboutPage(); });
     }
 
@@ -182,7 +182,7 @@ void StartScene::initButtons()
 
 void StartScene::enterMode(int mode, SceneChangeEnum change, void (*before)())
 {
-    if (ScreenHost::current().comeGame() == 0) {
+    if (ComeGame() == 0) {
         ze::log("StartScene: the host keeps the player on the title");
         return;
     }
@@ -227,7 +227,7 @@ void StartScene::onBackKey()
     if (session().giftWhere != -1)
         return;  // the gift dialog on show answers the back key
     if (!session().host.backKeyBySelf.load()) {
-        ScreenHost::current().onKeyDown();
+        onKeyDown();
         return;
     }
     if (!session().keyBackOpen) {

@@ -1,4 +1,5 @@
 #include "NavigationFixture.h"
+#include "Host/HostBridge.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,7 @@ void NavigationTest::TearDown()
         if (m_replaced[i])
             ScreenRegistry::add(ScreenTag::Title + i, m_saved[i]);
     PublicApi::GetInstance()->setLayerMaker(nullptr);
-    ScreenHost::set(nullptr);
+    HostBridge::instance().setCalls(nullptr);
     ze::Clock::setSource(nullptr);
     ze::Log::closeFile();
     ze::Log::setQuiet(false);

@@ -6,7 +6,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "Scene/ScreenHost.h"
+#include "Host/NoHostCalls.h"
 #include "Scene/ScreenRegistry.h"
 #include "engine/math/Vec2.h"
 
@@ -49,11 +49,11 @@ protected:
 };
 
 // A host whose answers a test chooses, counting the calls that ask it to act.
-class TestHost : public ScreenHost {
+class TestHost : public NoHostCalls {
 public:
     int comeGame() override { return comeAnswer; }
     bool channelIsEgame() override { return channel; }
-    void onKeyDown() override { ++keyDowns; }
+    void exitGame() override { ++keyDowns; }
     void moreGame() override { ++moreGames; }
 
     int comeAnswer = 1;

@@ -1,5 +1,7 @@
 #include "NavigationFixture.h"
 
+#include "Host/HostBridge.h"
+
 #include "Data/Session.h"
 #include "Effects/HeartClock.h"
 #include "Scene/DailyCheck.h"
@@ -28,7 +30,7 @@ protected:
     {
         NavigationTest::SetUp();
         PublicApi::GetInstance()->setLayerMaker(&NavigationTest::makeDialog);
-        ScreenHost::set(&host);
+        HostBridge::instance().setCalls(&host);
         user()->setIsFirstPlayer(true);
         user()->setIsFirstWheel(true);
         user()->setIsFirstPlayer_challenge_process(0);
