@@ -2,13 +2,17 @@
 // layouts without the game's screen code.
 //
 //   layoutshot LAYOUT OUT.png [--height H] [--cut] [--sheet PLIST]... [--scroll PATH=Y]...
-//              [--show PATH]... [--frames N] [--levels PATH=UNLOCKED]
+//              [--show PATH]... [--frames N] [--levels PATH=UNLOCKED] [--at X,Y]
+//              [--backdrop OPACITY] [--sprite IMAGE=X,Y]...
 //
 // Shorter design heights are drawn the way the play scene fits its 540 x 960 layouts: scaled
 // about the bottom centre, margins filled; --cut draws the layout unscaled instead, so the top
 // is lost. --scroll sets the inner container of the scroll view at PATH to y; --show makes a
 // node visible that the layout hides. --levels numbers the level buttons "Button%d" of the scroll
-// view at PATH as the map screen does, the first UNLOCKED of them enabled and marked.
+// view at PATH as the map screen does, the first UNLOCKED of them enabled and marked. --at places
+// the layout as a screen that adds it there, over a black --backdrop; --sprite adds a picture
+// that screen code adds.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,7 +44,15 @@ struct Options {
     std::vector<std::pair<std::string, float>> scrolls;
     std::string levelsPath;
     int unlocked = 0;
+    ze::Vec2 at;
+    int backdrop = 0;
+    std::vector<std::pair<std::string, ze::Vec2>> sprites;
 };
+
+bool readPoint(const char* text, ze::Vec2& out)
+{
+    return std::sscanf(text, "%f,%f", &out.x, &out.y) == 2;
+}
 
 // The map screen's look of its level buttons: the number, and the marks of an unlocked level.
 void numberLevels(ze::Node* scroll, int unlocked)
@@ -97,6 +109,18 @@ bool parse(int argc, char** argv, Options& o)
                 return false;
             o.levelsPath = v.substr(0, eq);
             o.unlocked = std::atoi(v.c_str() + eq + 1);
+        } else if (a == "--at" && hasValue) {
+            if (!readPoint(argv[++i], o.at))
+                return false;
+        } else if (a == "--backdrop" && hasValue) {
+            o.backdrop = std::atoi(argv[++i]);
+        } else if (a == "--sprite" && hasValue) {
+            std::string v = argv[++i];
+            size_t eq = v.find('=');
+            ze::Vec2 p;
+            if (eq == std::string::npos || !readPoint(v.c_str() + eq + 1, p))
+                return false;
+            o.sprites.emplace_back(v.substr(0, eq), p);
         } else if (a.rfind("--", 0) == 0) {
             return false;
         } else {
@@ -167,7 +191,19 @@ int main(int argc, char** argv)
 
     ze::Scene* scene = ze::Scene::create();
     ze::Node* holder = ze::Node::create();
+    if (o.backdrop > 0)
+        holder->addChild(ze::LayerColor::create(ze::Color4B(0, 0, 0, uint8_t(std::min(o.backdrop, 255))), 540, 960));
+    root->setPosition(o.at);
     holder->addChild(root);
+    for (const auto& [image, p] : o.sprites) {
+        ze::Sprite* sprite = ze::Sprite::create(image);
+        if (!sprite) {
+            std::fprintf(stderr, "layoutshot: no picture %s\n", image.c_str());
+            return 1;
+        }
+        sprite->setPosition(p);
+        holder->addChild(sprite);
+    }
     scene->addChild(holder);
     if (o.height < 960 && !o.cut) {
         const float scale = o.height / 960;
