@@ -44,6 +44,8 @@ void MapStory::initDialog(int step)
         return;
     }
     ze::LayerColor* backdrop = ze::LayerColor::create(ze::Color4B(0, 0, 0, kBackdropOpacity), 540, 960);
+    // Only the backdrop is see-through: the page on it shows in full.
+    backdrop->setCascadeOpacityEnabled(false);
     m_map.storyLayer()->addChild(backdrop, kBackdropZOrder, kBackdropName);
     if (step == kGuideStep) {
         backdrop->removeFromParent();
