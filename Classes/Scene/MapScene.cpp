@@ -284,6 +284,7 @@ void MapScene::levelButtonReleased(int index)
 {
     sound()->playWave(kClickSound, false, 0);
     ze::log("button = %d", index);
+    m_levelPicked = true;
     chooseGate(index, session().curLevel - 1);
     session().curScore = 0;
     session().curLevel = index + 1;

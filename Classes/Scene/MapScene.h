@@ -65,6 +65,8 @@ public:
     bool isGuideShowing() { return m_story.isGuideShowing(); }
     // Whether the marker is on its way to a button (a move on, or a level just picked).
     bool isMarkerTravelling() const { return m_markerTravelling; }
+    // Whether a level has been picked on this map.
+    bool hasPickedLevel() const { return m_levelPicked; }
 
     // MapStoryHost
     ze::Node* storyLayer() override { return this; }
@@ -100,5 +102,6 @@ private:
     ze::Node* m_guidePanel = nullptr;
     std::vector<ze::ui::Button*> m_buttons;  // by level - 1; null where the layout has none
     bool m_markerTravelling = false;
+    bool m_levelPicked = false;
     MapStory m_story;
 };

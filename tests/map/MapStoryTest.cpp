@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
+#include "Tools/AutoPlayer.h"
+#include "Tools/MapAutoPlayer.h"
 
 namespace {
 
@@ -136,6 +138,22 @@ TEST_F(MapStoryTest, APlayerWhoHasSeenTheStoryGetsNone)
     ASSERT_NE(openMap(), nullptr);
     EXPECT_TRUE(backdrops().empty());
     EXPECT_FALSE(map->isGuideShowing());
+}
+
+TEST_F(MapStoryTest, TheBotReadsTheStoryTakesTheGuideAndPicksLevelOne)
+{
+    ASSERT_NE(openNewPlayersMap(), nullptr);
+    startAutoPlayer();
+    // Five pages read at a touch each, well before they would have moved on by themselves.
+    step(5);
+    EXPECT_TRUE(logged("button = 0"));
+    EXPECT_FALSE(map->isGuideShowing());
+    EXPECT_EQ(session().curLevel, 1);
+    EXPECT_EQ(session().curLevelData.id, 1);
+    // One pick on this map: with no gates dialog to take over, the bot leaves the map be.
+    step(3);
+    EXPECT_EQ(countLogged("button = 0"), 1);
+    MapAutoPlayer::stop();
 }
 
 }  // namespace
