@@ -4,10 +4,13 @@
 // hold the armatures, movements and bones the game asks for, particle files load with their
 // textures.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +25,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/BMFontConfiguration.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CSLoader.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextBMFont.h"
 
 namespace {
 
@@ -44,6 +53,69 @@ std::vector<Entry> catalogue(const std::string& kind) {
         if (e.kind == kind) out.push_back(e);
     }
     return out;
+}
+
+// A node the game looks up in a layout: "layout FILE PATH KIND [hidden] [disabled] [scale=S]", the
+// path quoted when a name holds a space; "{A..B}" in the path stands for one node per number.
+struct LayoutNode {
+    std::string file, path, kind;
+    bool hidden = false, disabled = false;
+    float scale = 1;
+};
+
+std::vector<LayoutNode> layoutNodes() {
+    std::ifstream in(std::string(ZESTREL_SOURCE_DIR) + "/assets/catalogue.txt");
+    std::vector<LayoutNode> out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("layout ", 0) != 0) continue;
+        std::istringstream ss(line.substr(7));
+        LayoutNode n;
+        ss >> n.file >> std::quoted(n.path) >> n.kind;
+        for (std::string flag; ss >> flag;) {
+            if (flag == "hidden") n.hidden = true;
+            else if (flag == "disabled") n.disabled = true;
+            else if (flag.rfind("scale=", 0) == 0) n.scale = std::stof(flag.substr(6));
+            else ADD_FAILURE() << "unknown flag " << flag << " in: " << line;
+        }
+        size_t open = n.path.find('{'), dots = n.path.find("..");
+        if (open == std::string::npos) {
+            out.push_back(n);
+            continue;
+        }
+        size_t close = n.path.find('}', dots);
+        int from = std::stoi(n.path.substr(open + 1)), to = std::stoi(n.path.substr(dots + 2));
+        for (int i = from; i <= to; ++i) {
+            LayoutNode one = n;
+            one.path = n.path.substr(0, open) + std::to_string(i) + n.path.substr(close + 1);
+            out.push_back(one);
+        }
+    }
+    return out;
+}
+
+bool isKind(ze::Node* node, const std::string& kind) {
+    if (kind == "Panel") return dynamic_cast<ze::ui::Layout*>(node);
+    if (kind == "ScrollView") return dynamic_cast<ze::ui::ScrollView*>(node);
+    if (kind == "Button") return dynamic_cast<ze::ui::Button*>(node);
+    if (kind == "Sprite") return dynamic_cast<ze::Sprite*>(node);
+    if (kind == "TextBMFont") return dynamic_cast<ze::ui::TextBMFont*>(node);
+    if (kind == "Armature") return dynamic_cast<ze::Armature*>(node);
+    ADD_FAILURE() << "the catalogue names an unknown kind " << kind;
+    return false;
+}
+
+// Every file a layout names: pictures, fonts, animation files.
+void namedFiles(const rapidjson::Value& node, std::vector<std::string>& out) {
+    static const char* members[] = {"image", "normal", "pressed", "disabled", "backgroundImage", "background",
+                                    "backgroundSelected", "cross", "charMap", "font", "titleFont", "file"};
+    for (const char* m : members) {
+        auto it = node.FindMember(m);
+        if (it != node.MemberEnd() && it->value.IsString() && it->value.GetStringLength() > 0)
+            out.push_back(it->value.GetString());
+    }
+    auto children = node.FindMember("children");
+    if (children != node.MemberEnd() && children->value.IsArray())
+        for (const auto& child : children->value.GetArray()) namedFiles(child, out);
 }
 
 std::vector<std::string> commaList(const std::string& s) {
@@ -215,6 +287,52 @@ TEST_F(AssetCatalogue, ParticleFilesLoadWithTheirTextures) {
         EXPECT_GT(system->getTotalParticles(), 0);
         system->update(0.5f);
         EXPECT_GT(system->getParticleCount(), 0u) << "emits nothing in half a second";
+    }
+}
+
+// The nodes the screens look up exist with their kinds and starting states; an armature that
+// could not be made would have been replaced by a plain node.
+TEST_F(AssetCatalogue, LayoutsHoldTheNodesTheGameLooksUp) {
+    std::vector<LayoutNode> nodes = layoutNodes();
+    ASSERT_FALSE(nodes.empty());
+    std::map<std::string, ze::Node*> layouts;
+    for (const LayoutNode& n : nodes) {
+        SCOPED_TRACE(n.file + " \"" + n.path + "\"");
+        ze::Node*& root = layouts[n.file];
+        if (!root) {
+            root = ze::ui::CSLoader::createNode(n.file);
+            ASSERT_TRUE(root) << "does not load";
+            root->retain();
+        }
+        ze::Node* node = ze::ui::Helper::seekNodeByPath(root, n.path);
+        ASSERT_TRUE(node) << "missing";
+        EXPECT_TRUE(isKind(node, n.kind)) << "not a " << n.kind;
+        EXPECT_EQ(node->isVisible(), !n.hidden);
+        EXPECT_FLOAT_EQ(node->getScaleX(), n.scale);
+        if (auto* button = dynamic_cast<ze::ui::Button*>(node)) {
+            EXPECT_EQ(button->isEnabled(), !n.disabled);
+        }
+    }
+    for (auto& [file, root] : layouts)
+        if (root) root->release();
+}
+
+// Every picture, font and animation file a catalogued layout names is shipped (a picture may
+// also be a frame of a catalogued sheet).
+TEST_F(AssetCatalogue, LayoutsNameOnlyShippedFiles) {
+    std::set<std::string> frames;
+    for (const Entry& e : catalogue("frame")) frames.insert(e.extra);
+    std::set<std::string> files;
+    for (const LayoutNode& n : layoutNodes()) files.insert(n.file);
+    for (const std::string& file : files) {
+        rapidjson::Document doc;
+        doc.Parse(ze::FileUtils::getInstance()->getStringFromFile(file).c_str());
+        ASSERT_TRUE(doc.IsObject()) << file;
+        std::vector<std::string> named;
+        namedFiles(doc, named);
+        for (const std::string& name : named)
+            EXPECT_TRUE(ze::FileUtils::getInstance()->isFileExist(name) || frames.count(name))
+                << file << " names " << name << ", which is not shipped";
     }
 }
 
