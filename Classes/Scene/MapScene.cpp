@@ -12,10 +12,13 @@
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
 #include "Data/SoundManager.h"
+#include "Scene/ButtonFeel.h"
 #include "Scene/LoadScene.h"
 #include "Scene/MapMarker.h"
 #include "Scene/MapPaths.h"
 #include "Scene/PlayNodes.h"
+#include "Scene/SceneChange.h"
+#include "Scene/ScreenRegistry.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
@@ -32,10 +35,13 @@
 
 namespace {
 
+// The scene change builds the map from here (the title and the end of a play ask for it).
+[[maybe_unused]] const bool s_registered =
+    ScreenRegistry::add(ScreenTag::Map, [] { return static_cast<ze::Layer*>(MapScene::create()); });
+
 constexpr const char* kButtonPrefix = "Button";
 constexpr const char* kLabelName = "label";
 constexpr const char* kLabelFont = "f_map/font_map0.fnt";
-constexpr const char* kClickSound = "snd_button_clicked.ogg";
 constexpr float kPressedScale = 0.9f;
 constexpr float kPickSeconds = 0.2f;     // the marker to a level just picked
 constexpr float kAdvanceSeconds = 1.2f;  // the marker on to the next level
@@ -55,32 +61,6 @@ int buttonIndex(const std::string& name)
     char* end = nullptr;
     const long index = std::strtol(name.c_str() + prefix, &end, 10);
     return *end == '\0' && index >= 0 && index < 1000 ? static_cast<int>(index) : -1;
-}
-
-// A menu button: pressed it shrinks, released it springs back, clicks and acts, cancelled it
-// only springs back.
-void onPress(ze::Node* node, std::function<void()> act)
-{
-    auto* button = dynamic_cast<ze::ui::Widget*>(node);
-    if (!button)
-        return;
-    button->addTouchEventListener([button, act = std::move(act)](ze::Ref*, ze::ui::Widget::TouchEventType type) {
-        switch (type) {
-        case ze::ui::Widget::TouchEventType::BEGAN:
-            button->setScale(kPressedScale);
-            break;
-        case ze::ui::Widget::TouchEventType::ENDED:
-            button->setScale(1);
-            sound()->playWave(kClickSound, false, 0);
-            act();
-            break;
-        case ze::ui::Widget::TouchEventType::CANCELED:
-            button->setScale(1);
-            break;
-        case ze::ui::Widget::TouchEventType::MOVED:
-            break;
-        }
-    });
 }
 
 ze::Node* addLevelLabel(ze::Node* button, int index)
@@ -282,7 +262,7 @@ void MapScene::chooseGate(int index, int previous)
 
 void MapScene::levelButtonReleased(int index)
 {
-    sound()->playWave(kClickSound, false, 0);
+    sound()->playWave(ButtonFeel::kClickSound, false, 0);
     ze::log("button = %d", index);
     m_levelPicked = true;
     chooseGate(index, session().curLevel - 1);
@@ -408,17 +388,17 @@ void MapScene::initMenuButtons()
         sound()->playWave("fruit_mall_enter.ogg", false, 0);
         addMall();
     };
-    onPress(ze::ui::Helper::seekNodeByPath(m_root, "mall"), mall);
-    onPress(ze::ui::Helper::seekNodeByPath(m_root, "frame_up/add_gold"), mall);
-    onPress(ze::ui::Helper::seekNodeByPath(m_root, "frame_up/add_heart"), mall);
-    onPress(ze::ui::Helper::seekNodeByPath(m_root, "setup"), [this] {
+    for (const char* path : {"mall", "frame_up/add_gold", "frame_up/add_heart"})
+        ButtonFeel::wire(ze::ui::Helper::seekNodeByPath(m_root, path), kPressedScale, 1, mall);
+    ButtonFeel::wire(ze::ui::Helper::seekNodeByPath(m_root, "setup"), kPressedScale, 1, [this] {
         sound()->playWave("fruit_ui_enter.ogg", false, 0);
         addSetup();
     });
-    onPress(ze::ui::Helper::seekNodeByPath(m_root, "bag"), [this] {
+    ButtonFeel::wire(ze::ui::Helper::seekNodeByPath(m_root, "bag"), kPressedScale, 1, [this] {
         sound()->playWave("fruit_ui_enter.ogg", false, 0);
         addBackpack();
     });
+    ButtonFeel::wire(ze::ui::Helper::seekNodeByPath(m_root, "ret"), kPressedScale, 1, [] { LoadScene::request(MAIN_TO_START); });
 }
 
 void MapScene::initGold()

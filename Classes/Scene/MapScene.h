@@ -4,6 +4,7 @@
 
 #include "Scene/GiftBagHost.h"
 #include "Scene/MapStory.h"
+#include "Scene/SceneChange.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
@@ -19,7 +20,7 @@ class ScrollView;
 // offers the same level again, as the result screen asked.
 class MapScene : public ze::Layer, public GiftBagHost, public MapStoryHost {
 public:
-    static constexpr int kLayerTag = 12;
+    static constexpr int kLayerTag = ScreenTag::Map;
     static constexpr int kMallTag = 121;
     static constexpr int kGatesTag = 122;
     static constexpr int kSetupTag = 125;
