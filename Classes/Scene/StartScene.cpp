@@ -20,6 +20,7 @@
 #include "Scene/ScreenRegistry.h"
 #include "Scene/TitleIntro.h"
 #include "engine/actions/Actions.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -81,6 +82,11 @@ StartScene* StartScene::create()
     }
     title->autorelease();
     return title;
+}
+
+StartScene::~StartScene()
+{
+    ze::ArmatureDataManager::destroyInstance();
 }
 
 bool StartScene::init()

@@ -30,6 +30,9 @@ public:
     static constexpr DialogPlace kDailyAward{LAYER_DAILYAWARD, 1, 126};
 
     static StartScene* create();
+    // The title takes the shared animation data with it; whoever makes an animation next
+    // registers its file again.
+    ~StartScene() override;
     bool init() override;
     // The intro, once the screen is shown.
     void onEnterTransitionDidFinish() override;
