@@ -29,7 +29,6 @@ public:
     static constexpr int kDecorations = 31;
     static constexpr float kCurrentLevelScreenY = 480;  // where the current level's button shows
     static constexpr int kTickingHearts = 24;           // the heart clock runs up to this count
-    static constexpr float kLayoutHeight = 960;
     static constexpr const char* kLayoutFile = "f_map/map.csb";
     static constexpr const char* kHeartTickKey = "MapScene::updateHeart";
 
@@ -93,7 +92,6 @@ private:
     void unlockCurrent();
     void levelButtonReleased(int index);
     void moveMarker(int index, float seconds, bool fadeIn, std::function<void()> arrived);
-    void fitToScreen();
     ze::Vec2 buttonCentre(int index) const;
     void addDialog(int kind, int tag);
 
