@@ -24,9 +24,6 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CSLoader.h"
@@ -254,6 +251,8 @@ void MapScene::levelButtonReleased(int index)
     // before the marker sets off.
     if (m_story.isGuideShowing())
         m_story.endGuide();
+    // A pick while the marker is still moving on takes the place of the gates it was to open.
+    session().openGateGoal = 0;
     moveMarker(index, kPickSeconds, false, nullptr);
     addGates();
 }

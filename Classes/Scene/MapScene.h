@@ -5,6 +5,7 @@
 #include "Scene/GiftBagHost.h"
 #include "Scene/MapStory.h"
 #include "Scene/SceneChange.h"
+#include "engine/base/RefPtr.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
@@ -98,7 +99,8 @@ private:
     ze::Node* m_root = nullptr;  // "Panel_main"
     ze::ui::ScrollView* m_scroll = nullptr;
     ze::Node* m_highlight = nullptr;
-    ze::Node* m_guidePanel = nullptr;
+    // Held: the guide's panel leaves the tree when the guide ends, and is asked about after.
+    ze::RefPtr<ze::Node> m_guidePanel;
     std::vector<ze::ui::Button*> m_buttons;  // by level - 1; null where the layout has none
     bool m_markerTravelling = false;
     bool m_levelPicked = false;

@@ -331,6 +331,23 @@ TEST_F(MapSceneTest, MovingOnTheMarkerFadesInAndTravelsForOnePointTwoSeconds)
     EXPECT_TRUE(logged("__curLevel = 6"));
 }
 
+TEST_F(MapSceneTest, APickWhileMovingOnOpensTheGatesOnceForThePickedLevel)
+{
+    setPlayer(10, 5);
+    session().nextLevel = 1;
+    session().openGateGoal = 2;
+    ASSERT_NE(openMap(), nullptr);
+    step(0.3f);
+    ASSERT_TRUE(map->isMarkerTravelling());
+    tapNode(map->getLevelButton(2));
+    step(1.5f);
+    EXPECT_EQ(countLogged(kGatesAsked), 1);
+    EXPECT_EQ(session().curLevel, 3);
+    EXPECT_EQ(session().curLevelData.id, 3);
+    EXPECT_EQ(session().openGateGoal, 0);
+    EXPECT_NEAR(map->getMarker()->getPosition().x, markerRest(map, 2).x, 0.01f);
+}
+
 TEST_F(MapSceneTest, GiftBagIsNotRolledWhileTheGatesAreStillToOpen)
 {
     // With offers switched off every bag is rolled and none wins.
