@@ -121,7 +121,7 @@ TEST(LaunchScenario, MissingAndBrokenFilesCountAsLoaded)
 }
 
 // --open starts on a screen after the launch has loaded, with no transition; a screen not in the
-// build keeps the loading screen up and says so; --dialog puts factory dialogs over the screen
+// build (the challenge screen) keeps the loading screen up and says so; --dialog puts factory dialogs over the screen
 // (none is built yet: each says so and the screen stays usable).
 TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 {
@@ -133,12 +133,16 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 
     LaunchRun map;
     ASSERT_EQ(map.run("--open map", 1.2), 0) << map.log;
-    EXPECT_NE(map.log.find("the map screen (tag 12) is not part of this build"), std::string::npos) << map.log;
-    EXPECT_EQ(map.screenTags(), std::vector<int>{11}) << "the loading screen stays";
+    EXPECT_EQ(map.screenTags(), std::vector<int>{12});
+
+    LaunchRun challenge;
+    ASSERT_EQ(challenge.run("--open challenge", 1.2), 0) << challenge.log;
+    EXPECT_NE(challenge.log.find("the challenge screen (tag 14) is not part of this build"), std::string::npos) << challenge.log;
+    EXPECT_EQ(challenge.screenTags(), std::vector<int>{11}) << "the loading screen stays";
 }
 
 // A new player's journey with the bot from launch: the loading screen, the title, the wheel
-// guide taken through its button, then the map button (the map is not built yet).
+// guide taken through its button, then the map button, and the map.
 TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
 {
     LaunchRun journey;
@@ -146,7 +150,7 @@ TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
     const size_t wheel = journey.log.find("sss = 1123");
     ASSERT_NE(wheel, std::string::npos) << journey.log;
     EXPECT_GT(wheel, journey.log.find("StartScene: first frame drawn"));
-    EXPECT_NE(journey.log.find("StartScene: the map screen is not part of this build yet", wheel), std::string::npos)
-        << journey.log;
-    EXPECT_EQ(journey.screenTags(), std::vector<int>{10});
+    // The map opens with its heart count.
+    EXPECT_NE(journey.log.find("count=25", wheel), std::string::npos) << journey.log;
+    EXPECT_EQ(journey.screenTags(), std::vector<int>{12});
 }
