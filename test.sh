@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
+# With ZESTREL_SANITIZE=1 the build (in build-asan/, without the benchmarks) checks every memory
+# access and undefined behaviour, and any finding fails the test that caused it.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
+if [ "${ZESTREL_SANITIZE:-0}" = 1 ]; then
+  export ZESTREL_BUILD_DIR=build-asan
+  export ZESTREL_CMAKE_ARGS="${ZESTREL_CMAKE_ARGS:-} -DZESTREL_SANITIZE=ON -DZESTREL_BENCH=OFF"
+  # Set for the build too: it runs the asset generator and lists the tests of each program.
+  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
 scripts/build.sh
-cd build
+cd "${ZESTREL_BUILD_DIR:-build}"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
