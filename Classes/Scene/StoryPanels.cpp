@@ -177,9 +177,6 @@ void StoryPanels::addListener(ze::Node* layer, int next)
         if (!layer->getParent())
             return true;
         ze::log("listener begin");
-        // Held until the frame ends: the layer owns the listener that is running.
-        layer->retain();
-        layer->autorelease();
         layer->stopAllActions();
         layer->removeFromParent();
         StoryPanels(*scene).initDialog(next);
@@ -187,8 +184,6 @@ void StoryPanels::addListener(ze::Node* layer, int next)
     };
     layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, layer);
     layer->runAction(ze::Sequence::create(ze::DelayTime::create(kPanelSeconds), ze::CallFunc::create([scene, layer, next] {
-        layer->retain();
-        layer->autorelease();
         layer->removeFromParent();
         StoryPanels(*scene).initDialog(next);
     })));

@@ -50,6 +50,9 @@ struct AudioEngine::Impl {
     std::unordered_set<std::string> reported;             // names already logged as unplayable
     std::vector<int> channelIds;                          // the play on each mixer channel, 0 none
     std::vector<float> channelGains;
+    // Kept here rather than asked of the mixer: it stores a pause as the tick count of the
+    // moment, so a pause in the first millisecond after the device opened reads as none.
+    std::vector<bool> channelPaused;
     int nextId = 1;
 
     ~Impl()
@@ -77,6 +80,7 @@ struct AudioEngine::Impl {
         Mix_AllocateChannels(count);
         channelIds.resize(count, 0);
         channelGains.resize(count, 1.0f);
+        channelPaused.resize(count, false);
     }
 
     // The channel of a live play, or -1.
@@ -121,7 +125,15 @@ struct AudioEngine::Impl {
 
     Mix_Chunk* effect(const std::string& name)
     {
-        return cached(effects, name, [](const char* path) { return Mix_LoadWAV(path); });
+        return cached(effects, name, [](const char* path) -> Mix_Chunk* {
+            // Closed here: SDL_mixer leaks a stream it was told to close when the file is too short.
+            SDL_RWops* file = SDL_RWFromFile(path, "rb");
+            if (!file)
+                return nullptr;
+            Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+            SDL_RWclose(file);
+            return chunk;
+        });
     }
 
     Mix_Music* track(const std::string& name)
@@ -135,7 +147,7 @@ struct AudioEngine::Impl {
 
     // Runs action on the channel of a live play; nothing for a stale or invalid id.
     template <typename Action>
-    void onChannel(int id, Action action) const
+    void onChannel(int id, Action action)
     {
         if (const int channel = channelOf(id); channel >= 0)
             action(channel);
@@ -287,25 +299,34 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pan, float
     const int id = impl->nextId;
     impl->nextId = impl->nextId == INT32_MAX ? 1 : impl->nextId + 1;
     impl->channelIds[channel] = id;
+    impl->channelPaused[channel] = false;
     return id;
 }
 
 void AudioEngine::stopEffect(int id)
 {
-    if (const Impl* impl = opened())
+    if (Impl* impl = opened())
         impl->onChannel(id, [](int channel) { Mix_HaltChannel(channel); });
 }
 
 void AudioEngine::pauseEffect(int id)
 {
-    if (const Impl* impl = opened())
-        impl->onChannel(id, [](int channel) { Mix_Pause(channel); });
+    if (Impl* impl = opened()) {
+        impl->onChannel(id, [impl](int channel) {
+            Mix_Pause(channel);
+            impl->channelPaused[channel] = true;
+        });
+    }
 }
 
 void AudioEngine::resumeEffect(int id)
 {
-    if (const Impl* impl = opened())
-        impl->onChannel(id, [](int channel) { Mix_Resume(channel); });
+    if (Impl* impl = opened()) {
+        impl->onChannel(id, [impl](int channel) {
+            Mix_Resume(channel);
+            impl->channelPaused[channel] = false;
+        });
+    }
 }
 
 EffectState AudioEngine::getEffectState(int id) const
@@ -314,7 +335,7 @@ EffectState AudioEngine::getEffectState(int id) const
     const int channel = impl ? impl->channelOf(id) : -1;
     if (channel < 0)
         return EffectState::Stopped;
-    return Mix_Paused(channel) ? EffectState::Paused : EffectState::Playing;
+    return impl->channelPaused[channel] ? EffectState::Paused : EffectState::Playing;
 }
 
 void AudioEngine::stopAllEffects()
@@ -325,14 +346,18 @@ void AudioEngine::stopAllEffects()
 
 void AudioEngine::pauseAllEffects()
 {
-    if (opened())
+    if (Impl* impl = opened()) {
         Mix_Pause(-1);
+        impl->channelPaused.assign(impl->channelPaused.size(), true);
+    }
 }
 
 void AudioEngine::resumeAllEffects()
 {
-    if (opened())
+    if (Impl* impl = opened()) {
         Mix_Resume(-1);
+        impl->channelPaused.assign(impl->channelPaused.size(), false);
+    }
 }
 
 void AudioEngine::setEffectsVolume(float volume)

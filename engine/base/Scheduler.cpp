@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 
 namespace ze {
 
@@ -23,6 +24,7 @@ struct TargetState {
 
 struct UpdateEntry {
     void* target;
+    Ref* keeper;
     int priority;
     uint64_t order;
     SchedulerFunc callback;
@@ -32,6 +34,7 @@ struct UpdateEntry {
 
 struct Timer {
     void* target;
+    Ref* keeper;
     std::string key;
     SchedulerFunc callback;
     std::shared_ptr<TargetState> state;
@@ -138,7 +141,7 @@ struct Scheduler::Impl {
     {
         ++timer->calls;
         SchedulerFunc callback = timer->callback;  // the call may reschedule or unschedule this timer
-        callback(dt);
+        call(timer->keeper, callback, dt);
         if (!timer->dead && timer->exhausted())
             retire(timer);
     }
@@ -168,6 +171,12 @@ struct Scheduler::Impl {
             timer->elapsed -= timer->interval;
             fire(timer, static_cast<float>(timer->interval));
         }
+    }
+
+    static void call(Ref* keeper, const SchedulerFunc& callback, float dt)
+    {
+        RefPtr<Ref> keep(keeper);
+        callback(dt);
     }
 
     void runMainThreadQueue()
@@ -204,7 +213,7 @@ void Scheduler::update(float dt)
         if (entry->dead || entry->state->paused)
             continue;
         SchedulerFunc callback = entry->callback;
-        callback(dt);
+        Impl::call(entry->keeper, callback, dt);
     }
     for (size_t i = 0; i < timerCount; ++i) {
         std::shared_ptr<Timer> timer = impl.timers[i];
@@ -216,8 +225,8 @@ void Scheduler::update(float dt)
     impl.runMainThreadQueue();
 }
 
-void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key)
+void Scheduler::scheduleTimer(const SchedulerFunc& callback, void* target, Ref* keeper, float interval,
+                              unsigned repeat, float delay, bool paused, const std::string& key)
 {
     if (!callback || !target) {
         log("Scheduler: schedule \"%s\" needs a callback and a target", key.c_str());
@@ -233,6 +242,7 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
     }
     auto timer = std::make_shared<Timer>(Timer{
         .target = target,
+        .keeper = keeper,
         .key = key,
         .callback = callback,
         .state = entry.state,
@@ -243,12 +253,6 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
     });
     entry.timers.emplace(key, timer);
     m_impl->timers.push_back(timer);
-}
-
-void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, bool paused,
-                         const std::string& key)
-{
-    schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target)
@@ -271,7 +275,7 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const
     return it != m_impl->targets.end() && it->second.timers.count(key) > 0;
 }
 
-void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const SchedulerFunc& update)
+void Scheduler::scheduleUpdateFor(void* target, Ref* keeper, int priority, bool paused, const SchedulerFunc& update)
 {
     if (!update || !target) {
         log("Scheduler: scheduleUpdate needs a callback and a target");
@@ -282,6 +286,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Sc
         m_impl->killUpdate(entry.update);
     entry.update = std::make_shared<UpdateEntry>(UpdateEntry{
         .target = target,
+        .keeper = keeper,
         .priority = priority,
         .order = m_impl->nextOrder++,
         .callback = update,

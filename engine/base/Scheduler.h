@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/Ref.h"
 
@@ -24,6 +25,9 @@ using SchedulerFunc = std::function<void(float)>;
 // length: a 1 s timer stepped by 0.3 s fires at 1.2 s and 2.1 s. A frame that spans several due
 // points fires each of them (never more calls than the repeat count allows). A due point within
 // 10 microseconds counts as reached, so float frame lengths do not slip a timer by a frame.
+//
+// A target that is reference-counted (a node) is retained for the length of each of its calls,
+// so a callback may remove its own node.
 class Scheduler : public Ref {
 public:
     static constexpr unsigned REPEAT_FOREVER = UINT_MAX - 1;
@@ -44,15 +48,27 @@ public:
     // A one-shot is repeat 0. Scheduling an existing key of the target again only changes its
     // interval and keeps it running. paused applies to a target new to the scheduler; a known
     // target keeps its own pause state. Negative or non-finite times count as 0 (logged).
-    void schedule(const SchedulerFunc& callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
-    void schedule(const SchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
+    template <typename Target>
+    void schedule(const SchedulerFunc& callback, Target* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key)
+    {
+        scheduleTimer(callback, target, keeperOf(target), interval, repeat, delay, paused, key);
+    }
+    template <typename Target>
+    void schedule(const SchedulerFunc& callback, Target* target, float interval, bool paused, const std::string& key)
+    {
+        scheduleTimer(callback, target, keeperOf(target), interval, REPEAT_FOREVER, 0.0f, paused, key);
+    }
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
 
     // The per-frame update of a target (at most one per target: scheduling it again replaces
     // the callback and priority). It receives the frame's scaled dt.
-    void scheduleUpdate(void* target, int priority, bool paused, const SchedulerFunc& update);
+    template <typename Target>
+    void scheduleUpdate(Target* target, int priority, bool paused, const SchedulerFunc& update)
+    {
+        scheduleUpdateFor(target, keeperOf(target), priority, paused, update);
+    }
     void unscheduleUpdate(void* target);
 
     void unscheduleAllForTarget(void* target);
@@ -72,6 +88,19 @@ public:
     void performFunctionInMainThread(std::function<void()> function);
 
 private:
+    template <typename Target>
+    static Ref* keeperOf(Target* target)
+    {
+        if constexpr (std::is_base_of_v<Ref, Target>)
+            return target;
+        else
+            return nullptr;
+    }
+    // keeper: what to retain during each call (null for targets that are not reference-counted).
+    void scheduleTimer(const SchedulerFunc& callback, void* target, Ref* keeper, float interval, unsigned repeat,
+                       float delay, bool paused, const std::string& key);
+    void scheduleUpdateFor(void* target, Ref* keeper, int priority, bool paused, const SchedulerFunc& update);
+
     struct Impl;
     Impl* m_impl;
 };

@@ -129,6 +129,16 @@ struct EventDispatcher::Impl {
         return before;
     }
 
+    // Calls one of listener's callbacks with the event aimed at the listener's node. The node lives
+    // until the call returns, so that a handler may remove it (and so drop its last reference).
+    template <typename Call>
+    static auto call(EventListener* listener, Event& event, const Call& invoke)
+    {
+        RefPtr<Node> target(listener->getAssociatedNode());
+        event.setCurrentTarget(target.get());
+        return invoke();
+    }
+
     bool accept(EventListener* listener, const char* how)
     {
         if (!listener) {
@@ -211,8 +221,7 @@ struct EventDispatcher::Impl {
                                                                                          : touchListener->onTouchCancelled;
             if (!callback)
                 continue;
-            event.setCurrentTarget(listener->getAssociatedNode());
-            callback(active.touch.get(), &event);
+            call(listener.get(), event, [&] { callback(active.touch.get(), &event); });
             if (event.isStopped() || (phase == TouchPhase::Moved && !isActive(active)))
                 break;
         }
@@ -249,8 +258,7 @@ struct EventDispatcher::Impl {
                 continue;
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
             std::function<bool(Touch*, Event*)> callback = touchListener->onTouchBegan;
-            event.setCurrentTarget(listener->getAssociatedNode());
-            bool claimed = callback(touch.get(), &event);
+            bool claimed = call(listener.get(), event, [&] { return callback(touch.get(), &event); });
             // The callback may have cancelled this touch (input switched off) or begun another.
             auto it = touches.find(id);
             if (it == touches.end() || it->second.touch != touch)
@@ -291,8 +299,7 @@ struct EventDispatcher::Impl {
             std::function<void(KeyCode, Event*)> callback = pressed ? keyListener->onKeyPressed : keyListener->onKeyReleased;
             if (!callback)
                 continue;
-            event.setCurrentTarget(listener->getAssociatedNode());
-            callback(code, &event);
+            call(listener.get(), event, [&] { callback(code, &event); });
             if (event.isStopped() || !enabled)
                 return;
         }
@@ -416,8 +423,8 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
     for (auto& listener : m_impl->ordered(EventListener::Type::Custom, &eventName)) {
         if (!Impl::deliverable(listener.get()))
             continue;
-        event.setCurrentTarget(listener->getAssociatedNode());
-        static_cast<EventListenerCustom*>(listener.get())->invoke(&event);
+        auto* custom = static_cast<EventListenerCustom*>(listener.get());
+        Impl::call(custom, event, [&] { custom->invoke(&event); });
         if (event.isStopped())
             return;
     }

@@ -68,8 +68,8 @@ void Widget::setTouchEnabled(bool enabled)
     if (enabled) {
         registerListener();
     } else if (m_listener && m_listener->isRegistered()) {
-        cancelTouch();
         getEventDispatcher()->removeEventListener(m_listener.get());
+        cancelTouch();  // last: its callback may remove the widget and drop its last reference
     }
 }
 
@@ -85,9 +85,9 @@ void Widget::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    if (!enabled)
-        cancelTouch();
     setBright(enabled);
+    if (!enabled)
+        cancelTouch();  // last: its callback may remove the widget and drop its last reference
 }
 
 void Widget::setBright(bool bright)
@@ -163,14 +163,7 @@ void Widget::handleTouchEnded(Touch* touch, Event*)
     bool inside = m_highlighted && hitTest(m_touchEnded);
     m_activeTouch = nullptr;
     setHighlighted(false);
-    // Retained: the callback may remove the widget from its parent.
-    RefPtr<Widget> keep(this);
-    deliver(inside ? TouchEventType::ENDED : TouchEventType::CANCELED, touch);
-    if (inside) {
-        onClicked();
-        if (m_clickCallback)
-            m_clickCallback(this);
-    }
+    deliver(inside ? TouchEventType::ENDED : TouchEventType::CANCELED, touch, inside);
 }
 
 void Widget::handleTouchCancelled(Touch* touch, Event*)
@@ -178,7 +171,6 @@ void Widget::handleTouchCancelled(Touch* touch, Event*)
     if (touch != m_activeTouch)
         return;
     m_activeTouch = nullptr;
-    RefPtr<Widget> keep(this);
     if (std::exchange(m_yielded, false)) {
         propagateToAncestors(TouchEventType::CANCELED, this, touch);
         return;
@@ -205,18 +197,26 @@ void Widget::cancelTouch()
         handleTouchCancelled(m_activeTouch, nullptr);
 }
 
-void Widget::deliver(TouchEventType type, Touch* touch)
+void Widget::deliver(TouchEventType type, Touch* touch, bool clicked)
 {
+    // Any of the callbacks may remove the widget and so drop its last reference.
+    RefPtr<Widget> keep(this);
     onTouchPhase(type, touch);
     if (m_touchCallback)
         m_touchCallback(this, type);
     propagateToAncestors(type, this, touch);
+    if (clicked) {
+        onClicked();
+        if (m_clickCallback)
+            m_clickCallback(this);
+    }
 }
 
 void Widget::propagateToAncestors(TouchEventType type, Widget* sender, Touch* touch)
 {
     for (Node* node = getParent(); node; node = node->getParent()) {
         if (auto* widget = dynamic_cast<Widget*>(node)) {
+            RefPtr<Widget> keep(widget);
             widget->interceptTouchEvent(type, sender, touch);
             return;
         }

@@ -96,7 +96,8 @@ protected:
     void handleTouchMoved(Touch* touch, Event* event);
     void handleTouchEnded(Touch* touch, Event* event);
     void handleTouchCancelled(Touch* touch, Event* event);
-    void deliver(TouchEventType type, Touch* touch);
+    // Reports a phase to the widget's hooks, its callbacks and its ancestors, then the click when clicked.
+    void deliver(TouchEventType type, Touch* touch, bool clicked = false);
     // Offers a phase of sender's touch to the nearest widget ancestor.
     void propagateToAncestors(TouchEventType type, Widget* sender, Touch* touch);
     void registerListener();

@@ -1,3 +1,5 @@
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ActionFixture.h"
@@ -61,6 +63,41 @@ TEST_F(ActionManagerTest, ANodeThatRemovesItselfIsReleasedAfterTheStep)
         EXPECT_EQ(callsAfterRemoval, 0);
         EXPECT_EQ(manager().getNumberOfRunningActions(), 0u);
         step(0.2f);
+    }
+}
+
+TEST_F(ActionManagerTest, ACallbackMayUseItsNodeAfterRemovingIt)
+{
+    // The node's only owner is the scene: removing it would free it in the middle of the call.
+    struct Case {
+        const char* what;
+        std::function<FiniteTimeAction*(Node*, std::string&)> removal;
+    };
+    const Case cases[] = {
+        {"CallFuncN",
+         [](Node*, std::string& seen) {
+             return CallFuncN::create([&seen](Node* n) {
+                 n->removeFromParentAndCleanup(true);
+                 seen = n->getParent() ? "attached" : "detached";
+             });
+         }},
+        {"CallFunc ending a sequence",
+         [](Node* node, std::string& seen) {
+             return Sequence::create(MoveBy::create(0.05f, {1, 0}), CallFunc::create([node, &seen] {
+                                         node->stopAllActions();
+                                         node->removeFromParentAndCleanup(true);
+                                         seen = node->getParent() ? "attached" : "detached";
+                                     }),
+                                     nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        Probe* probe = addProbe();
+        std::string seen;
+        probe->runAction(Sequence::create(DelayTime::create(0.1f), c.removal(probe, seen), nullptr));
+        step(0.1f, 3);
+        EXPECT_EQ(seen, "detached") << c.what;
+        EXPECT_EQ(Probe::alive, 0) << c.what;
     }
 }
 

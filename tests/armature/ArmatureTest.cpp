@@ -169,12 +169,18 @@ TEST_F(ArmatureTest, PausingTheNodePausesTheAnimationAndCallbacksMayReplay)
     });
     frames(10);
     EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "idle");
-    armature->getAnimation()->setMovementEventCallFunc([](Armature* a, MovementEventType t, const std::string&) {
-        if (t == MovementEventType::LOOP_COMPLETE)
+    int removals = 0;
+    armature->getAnimation()->setMovementEventCallFunc([&removals](Armature* a, MovementEventType t, const std::string&) {
+        if (t == MovementEventType::LOOP_COMPLETE) {
+            ++removals;
             a->removeFromParent();
+        }
     });
     frames(10);
-    EXPECT_EQ(armature->getParent(), nullptr);  // gone, and nothing crashed
+    // The scene held the only reference, so the armature is gone (it must not be looked at any
+    // more) and heard nothing after taking itself away.
+    EXPECT_EQ(removals, 1);
+    EXPECT_TRUE(m_scene->getChildren().empty());
 }
 
 TEST_F(ArmatureTest, ReplacedDisplayShowsAnyNodeIncludingTheHueSkin)

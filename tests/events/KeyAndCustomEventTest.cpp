@@ -1,4 +1,5 @@
 #include "EventsTestSupport.h"
+#include "../support/SoleChild.h"
 
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventListenerCustom.h"
@@ -38,6 +39,23 @@ TEST_F(EventsTest, BackKeyGoesTopMostFirstUntilAListenerStopsIt)
     dispatcher()->setEnabled(false);
     dispatcher()->handleKey(KeyCode::Back, true);
     EXPECT_EQ(log, (Log{"game:back"}));
+}
+
+TEST_F(EventsTest, ABackHandlerMayCloseItsOwnPopup)
+{
+    bool destroyed = false;
+    auto* popup = SoleChild<Node>::addTo(scene, destroyed, 10);
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [this, popup](KeyCode, Event* event) {
+        popup->removeFromParentAndCleanup(true);
+        popup->setVisible(false);  // what a closing dialog does after taking itself away
+        log.push_back(popup->isVisible() ? "visible" : "hidden");
+        event->stopPropagation();
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, popup);
+    dispatcher()->handleKey(KeyCode::Back, true);
+    EXPECT_EQ(log, (Log{"hidden"}));
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(EventsTest, CustomEventsReachTheListenersOfTheirName)

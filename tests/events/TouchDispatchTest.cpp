@@ -1,4 +1,5 @@
 #include "EventsTestSupport.h"
+#include "../support/SoleChild.h"
 
 #include <algorithm>
 
@@ -228,4 +229,39 @@ TEST_F(EventsTest, BadListenersAreRefused)
     dispatcher()->addEventListenerWithSceneGraphPriority(touchListener("no node"), nullptr);
     EXPECT_EQ(twice->getFixedPriority(), 0);
     EXPECT_EQ(tap(), (Log{"twice:began", "twice:moved", "twice:ended"}));
+}
+
+TEST_F(EventsTest, AHandlerMayRemoveItsOwnNodeAndStillUseIt)
+{
+    // Each phase in turn removes the node its listener is bound to, the node's only owner being
+    // its parent, and goes on using it; the node goes once the handler has returned.
+    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled};
+    for (TouchPhase removing : phases) {
+        bool destroyed = false;
+        auto* node = SoleChild<Node>::addTo(scene, destroyed);
+        node->setName("panel");
+        std::string seenAfterRemoval;
+        auto handler = [&, node](TouchPhase phase) {
+            if (phase != removing)
+                return;
+            node->removeFromParentAndCleanup(true);
+            seenAfterRemoval = node->getName() + (node->getParent() ? " still attached" : " detached");
+        };
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [handler](Touch*, Event*) {
+            handler(TouchPhase::Began);
+            return true;
+        };
+        listener->onTouchMoved = [handler](Touch*, Event*) { handler(TouchPhase::Moved); };
+        listener->onTouchEnded = [handler](Touch*, Event*) { handler(TouchPhase::Ended); };
+        listener->onTouchCancelled = [handler](Touch*, Event*) { handler(TouchPhase::Cancelled); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+
+        dispatcher()->handleTouch(TouchPhase::Began, 0, Vec2());
+        dispatcher()->handleTouch(TouchPhase::Moved, 0, Vec2(1, 0));
+        dispatcher()->handleTouch(removing == TouchPhase::Cancelled ? TouchPhase::Cancelled : TouchPhase::Ended, 0,
+                                  Vec2(1, 0));
+        EXPECT_EQ(seenAfterRemoval, "panel detached") << static_cast<int>(removing);
+        EXPECT_TRUE(destroyed) << static_cast<int>(removing);
+    }
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "../support/SoleChild.h"
 #include "engine/base/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 using namespace ze;
 
@@ -235,4 +240,65 @@ TEST_F(SchedulerTest, FunctionsQueuedFromOtherThreadsRunOnTheUpdatingThread)
     EXPECT_EQ(ranOn[0], std::this_thread::get_id());
     step(0.016f);
     EXPECT_EQ(ranOn.size(), 2u);
+}
+
+namespace {
+
+// A node whose per-frame update takes it out of its scene and then reports where it is.
+class LeavingNode : public Node {
+public:
+    std::string* report = nullptr;
+    void update(float) override
+    {
+        removeFromParentAndCleanup(true);
+        *report = getName() + (getParent() ? " attached" : " detached");
+    }
+};
+
+class NodeScheduleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override { Director::destroyInstance(); }
+
+    static void step(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            Director::getInstance()->getScheduler()->update(0.1f);
+    }
+
+    Scene* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NodeScheduleTest, ACallbackMayRemoveItsOwnNodeAndStillUseIt)
+{
+    // The node's only owner is the scene, so removing it would free it mid-call; it must go only
+    // once the call is over.
+    struct Case {
+        const char* what;
+        std::function<void(LeavingNode*)> start;
+    };
+    const Case cases[] = {
+        {"per-frame update", [](LeavingNode* node) { node->scheduleUpdate(); }},
+        {"timer",
+         [](LeavingNode* node) { node->schedule([node](float dt) { node->update(dt); }, 0.1f, "leave"); }},
+        {"one-shot after a delay",
+         [](LeavingNode* node) { node->scheduleOnce([node](float dt) { node->update(dt); }, 0.2f, "leave"); }},
+    };
+    for (const Case& c : cases) {
+        bool destroyed = false;
+        auto* node = SoleChild<LeavingNode>::addTo(scene, destroyed);
+        std::string report;
+        node->report = &report;
+        node->setName("leaver");
+        c.start(node);
+        step(3);
+        EXPECT_EQ(report, "leaver detached") << c.what;
+        EXPECT_TRUE(destroyed) << c.what;
+    }
 }

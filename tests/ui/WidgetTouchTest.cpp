@@ -1,6 +1,7 @@
 // Widget touch through the engine's dispatcher: button phases, the game's own press scale,
 // swallowing panels and mask holes, check boxes, text fields.
 #include "ScratchResources.h"
+#include "../support/SoleChild.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
@@ -235,6 +236,72 @@ TEST_F(WidgetTouchTest, TextFieldLimitsCharactersAndCanRefuseTouch)
     field->setTouchEnabled(true);
     tap(270, 800);
     EXPECT_TRUE(field->isAttached());
+}
+
+TEST_F(WidgetTouchTest, ACallbackMayRemoveItsOwnWidget)
+{
+    // A guide's mask takes itself away from whichever callback ends it. The widget's only owner
+    // is its panel, so removing it would free it under the engine's feet; it must live until the
+    // engine is done with it, and go then.
+    enum class Removes { OnBegan, OnEnded, OnClick, OnCancel };
+    struct Case {
+        const char* what;
+        Removes removes;
+        std::function<void(Widget*)> drive;
+    };
+    const Case cases[] = {
+        {"pressed", Removes::OnBegan, [this](Widget*) { touch(TouchPhase::Began, 200, 300); }},
+        {"released", Removes::OnEnded, [this](Widget*) { tap(200, 300); }},
+        {"clicked", Removes::OnClick, [this](Widget*) { tap(200, 300); }},
+        {"disabled mid-press", Removes::OnCancel,
+         [this](Widget* w) {
+             touch(TouchPhase::Began, 200, 300);
+             w->setEnabled(false);
+         }},
+        {"touch switched off mid-press", Removes::OnCancel,
+         [this](Widget* w) {
+             touch(TouchPhase::Began, 200, 300);
+             w->setTouchEnabled(false);
+         }},
+        {"released outside", Removes::OnCancel,
+         [this](Widget*) {
+             touch(TouchPhase::Began, 200, 300);
+             touch(TouchPhase::Ended, 400, 300);
+         }},
+    };
+    for (const Case& c : cases) {
+        Layout* panel = Layout::create();
+        panel->setContentSize(Size(540, 960));
+        m_scene->addChild(panel, 10);
+        bool destroyed = false;
+        Widget* widget = SoleChild<Widget>::addTo(panel, destroyed);
+        widget->setContentSize(Size(100, 50));
+        widget->setPosition(200, 300);
+        widget->setTouchEnabled(true);
+        std::vector<std::string> seen;
+        auto takeAway = [widget, &seen](Removes when, Removes now) {
+            if (when != now)
+                return;
+            widget->removeFromParentAndCleanup(true);
+            seen.push_back(widget->getParent() ? "attached" : "detached");
+        };
+        const Removes removes = c.removes;
+        widget->addTouchEventListener([takeAway, removes](Ref*, Phase phase) {
+            if (phase == Phase::BEGAN)
+                takeAway(removes, Removes::OnBegan);
+            else if (phase == Phase::ENDED)
+                takeAway(removes, Removes::OnEnded);
+            else if (phase == Phase::CANCELED)
+                takeAway(removes, Removes::OnCancel);
+        });
+        widget->addClickEventListener([takeAway, removes](Ref*) { takeAway(removes, Removes::OnClick); });
+
+        c.drive(widget);
+        EXPECT_EQ(seen, std::vector<std::string>{"detached"}) << c.what;
+        EXPECT_TRUE(destroyed) << c.what;
+        touch(TouchPhase::Cancelled, 0, 0);
+        panel->removeFromParent();
+    }
 }
 
 }  // namespace
