@@ -5,7 +5,6 @@
 
 #include "Data/PublicApi.h"
 #include "Data/AllUserData.h"
-#include "Data/SoundManager.h"
 #include "Host/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/ApplicationInfo.h"
@@ -15,12 +14,27 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "Scene/LoadScene.h"
 #include "Scene/PlayLauncher.h"
 
 const ze::Size designSize720(540, 720);
 const ze::Size designSize810(540, 810);
 const ze::Size designSize900(540, 900);
 const ze::Size designSize960(540, 960);
+
+namespace {
+
+// Settles the payments the host answered while the game was not running; the profile has been
+// loaded by then.
+void startHostBridge(ze::Director* director)
+{
+    AllUserData* profile = PublicApi::GetInstance()->getUserData();
+    ze::UserDefault* store = ze::UserDefault::getInstance();
+    std::string storeFolder = std::filesystem::path(store->getFilePath()).parent_path().string();
+    HostBridge::instance().start(*profile, *store, storeFolder, director->getScheduler());
+}
+
+}  // namespace
 
 void GameApp::initGLContextAttrs()
 {
@@ -71,19 +85,26 @@ bool GameApp::applicationDidFinishLaunching()
     ze::Size design = chooseDesignSize(frame.width, frame.height);
     view->setDesignResolutionSize(design.width, design.height, ze::ResolutionPolicy::ShowAll);
 
-    // Every run starts from the saved profile, with its volumes applied, and settles the
-    // payments the host answered while the game was not running.
-    AllUserData* profile = PublicApi::GetInstance()->getUserData();
-    profile->initData();
-    SoundManager::GetInstance()->setVolume();
-    ze::UserDefault* store = ze::UserDefault::getInstance();
-    std::string storeFolder = std::filesystem::path(store->getFilePath()).parent_path().string();
-    HostBridge::instance().start(*profile, *store, storeFolder, director->getScheduler());
-
-    PlayRequest play;
-    play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);
-    play.number = m_firstPlayNumber;
-    director->runWithScene(createPlayScene(play));
+    if (m_firstPlay) {
+        LoadScene::startSession();
+        startHostBridge(director);
+        PlayRequest play;
+        play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);
+        play.number = m_firstPlayNumber;
+        ze::Scene* scene = createPlayScene(play);
+        if (!scene)
+            return false;
+        director->runWithScene(scene);
+        if (m_firstScreenOpened)
+            m_firstScreenOpened(dynamic_cast<ze::Layer*>(scene->getChildByTag(ScreenTag::Play)));
+        return true;
+    }
+    LoadScene::setLaunchScreen(m_launchScreen, m_firstScreenOpened);
+    ze::Scene* loading = LoadScene::createScene(LOAD_TO_START);
+    if (!loading)
+        return false;
+    startHostBridge(director);
+    director->runWithScene(loading);
     return true;
 }
 
