@@ -9,6 +9,7 @@
 #include "Scene/GameScene.h"
 #include "Scene/GuideRunner.h"
 #include "Scene/LoadScene.h"
+#include "Tools/ChallengeBot.h"
 #include "Tools/TitleBot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -258,4 +259,5 @@ void startAutoPlayer()
     static Driver driver;
     ze::log("autoplay: the bot plays through the touch path");
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver, 1000, false, [](float dt) { driver.tick(dt); });
+    ChallengeBot::start();
 }

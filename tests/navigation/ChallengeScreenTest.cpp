@@ -4,6 +4,7 @@
 
 #include "Data/Session.h"
 #include "Dialogs/UI_ChallengeLayer.h"
+#include "Tools/ChallengeBot.h"
 #include "Scene/LoadScene.h"
 #include "Scene/PlayNodes.h"
 #include "Scene/SceneChange.h"
@@ -273,6 +274,30 @@ TEST_F(ChallengeScreenTest, TheCountersShowTheProfileAndTheirButtonsOpenTheMall)
     EXPECT_EQ(text(counters, "heart_label"), "17");
     tap(PlayNodes::find(counters, "add_heart"));
     EXPECT_NE(m_screen->getChildByTag(UI_ChallengeLayer::kMallTag), nullptr);
+}
+
+TEST_F(ChallengeScreenTest, TheBotFollowsTheGuideStartsTheNewestTypeAndLeavesWhenItCannotPay)
+{
+    user()->setIsFirstPlayer_challenge_process(0);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(ChallengeBot::choose(*m_screen), m_screen->getGuide()->getChildByName(LoadScene::kMaskSpotName));
+
+    user()->setIsFirstPlayer_challenge_process(2);
+    user()->setIsFirstPlayer_challengeGame(0);
+    user()->setMostLargeGate(3);
+    user()->setGoldCount(50);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(ChallengeBot::choose(*m_screen), m_screen->typeButton(3));
+    tap(ChallengeBot::choose(*m_screen));
+    EXPECT_EQ(ChallengeBot::choose(*m_screen), nullptr) << "the panel is still dropping in";
+    step(0.2f);
+    EXPECT_EQ(ChallengeBot::choose(*m_screen), detail("sure"));
+
+    user()->setGoldCount(49);
+    EXPECT_EQ(ChallengeBot::choose(*m_screen), detail("exit"));
+    tap(detail("exit"));
+    step(0.2f);
+    EXPECT_EQ(ChallengeBot::choose(*m_screen), PlayNodes::find(m_screen->getPanelMain(), "exit"));
 }
 
 }  // namespace

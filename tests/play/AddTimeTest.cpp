@@ -8,6 +8,7 @@
 #include "Dialogs/UI_AddtimeLayer.h"
 #include "Scene/GameBox.h"
 #include "Scene/PlayNodes.h"
+#include "Tools/ChallengeBot.h"
 #include "engine/scene/Layer.h"
 
 namespace {
@@ -195,6 +196,24 @@ TEST_F(AddTimeTest, AChallengeShowsThePointsToTheTargetOrToTheBestScore)
         EXPECT_TRUE(PlayNodes::find(bg, c.caption)->isVisible());
         EXPECT_EQ(PlayNodes::find(bg, "goal_zi")->isVisible(), std::string(c.caption) == "goal_zi");
         EXPECT_EQ(PlayNodes::getText(PlayNodes::find(bg, "goal_label")), c.missing);
+    }
+}
+
+TEST_F(AddTimeTest, TheBotTakesTheOfferOnlyWhenItMeansToAndHasTheGold)
+{
+    struct Case {
+        bool accept;
+        int gold;
+        const char* button;
+    } cases[] = {{true, 50, "sure"}, {true, 49, "exit"}, {false, 500, "exit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + std::to_string(c.gold));
+        user()->setGoldCount(c.gold);
+        UI_AddtimeLayer* dialog = UI_AddtimeLayer::create(0);
+        ASSERT_NE(dialog, nullptr);
+        ze::Node* button = ChallengeBot::answer(*dialog, c.accept);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getName(), c.button);
     }
 }
 
