@@ -66,8 +66,8 @@ def type_button(t, x):
         sprite("zi0", "f_challenge/challenge_AB%d.png" % t, 102, 128, scale=0.78),
         sprite("zi1", "f_challenge/unlock/challenge_0_zi1.png", 102, 92, scale=0.75),
         label("label0", "f_font/font_reward.fnt", "%d/" % target(t), 102, 64, scale=0.85),
-        sprite("coin", "f_addtime/addtime_p1.png", 40, 30, scale=0.8),
-        label("label1", "f_font/font_reward.fnt", "%d." % (150 + 50 * t), 112, 30, scale=0.85),
+        sprite("coin", "f_addtime/addtime_p1.png", 28, 30, scale=0.8),
+        label("label1", "f_font/font_reward.fnt", "%d." % (150 + 50 * t), 114, 30, scale=0.85),
         sprite("lock", "f_challenge/challenge_lock.png", 102, 83, z=2),
     ])
 
@@ -91,12 +91,12 @@ def challenge_screen():
 
 
 def prop_slot(i, picture):
-    return node("Panel", "props%d" % i, size=[100, 78], children=[
-        node("Button", "button", position=[50, 42], normal="f_challenge/challenge_pp%d.png" % picture,
+    return node("Panel", "props%d" % i, size=[96, 78], children=[
+        node("Button", "button", position=[46, 42], normal="f_challenge/challenge_pp%d.png" % picture,
              pressed="f_challenge/challenge_pp%d.png" % picture, disabled="f_challenge/challenge_ps%d.png" % picture),
-        sprite("frame0", "f_s0/fruit_O_0.png", 84, 18, children=[
+        sprite("frame0", "f_s0/fruit_O_0.png", 80, 18, children=[
             label("label", "f_font/font_score.fnt", "0", 17, 13, scale=0.55)]),
-        sprite("frame1", "f_s0/fruit_O_1.png", 84, 18, visible=False),
+        sprite("frame1", "f_s0/fruit_O_1.png", 80, 18, visible=False),
     ])
 
 
@@ -110,12 +110,14 @@ def detail_panel():
         label("label1", "f_font/font_reward.fnt", "150.", 310, 30),
     ])
     intro_n = sprite("intro_N", "f_challenge/lock/challenge_1_zi1.png", 210, 92, visible=False, children=[
-        sprite("coin", "f_addtime/addtime_p1.png", 60, -22),
-        label("label0", "f_font/font_gold.fnt", "150", 84, -22, anchor=[0, 0.5]),
-        label("label1", "f_font/font_reward.fnt", "5000", 250, -22, anchor=[0, 0.5]),
+        sprite("target_zi", "f_challenge/unlock/challenge_0_zi1.png", 48, -22, scale=0.7),
+        label("label1", "f_font/font_reward.fnt", "5000", 98, -22, anchor=[0, 0.5]),
+        sprite("coin", "f_addtime/addtime_p1.png", 250, -22),
+        label("label0", "f_font/font_gold.fnt", "150", 276, -22, anchor=[0, 0.5]),
+        sprite("padlock", "f_plist/fruit_P_lock.png", 190, -100, scale=2.2),
         label("label2", "f_font/font_gold.fnt", "150", 190, 116, visible=False),
     ])
-    slots = node("ListView", "props_listview", position=[-130, -110], size=[420, 84], direction="horizontal",
+    slots = node("ListView", "props_listview", position=[-119, -110], size=[402, 84], direction="horizontal",
                  itemsMargin=6, scrollBar=False, bounce=False, clipping=False, touchEnabled=False,
                  children=[prop_slot(i, p) for i, p in enumerate((0, 1, 3, 4))])
     intro_l = sprite("intro_L", "f_challenge/unlock/challenge_0_zi3.png", 210, 130, children=[slots])
@@ -131,7 +133,7 @@ def detail_panel():
     body = node("Panel", "Panel_bg", size=[540, 960], children=[
         sprite("body", "f_challenge/unlock/challenge_0_frame.png", 270, 530),
         sprite("title_L", "f_challenge/unlock/challenge_0_zi0.png", 270, 756),
-        sprite("title_N", "f_challenge/challenge_zi0.png", 270, 756, visible=False),
+        sprite("title_N", "f_challenge/challenge_zi0.png", 270, 756, scale=1.6, visible=False),
         node("Button", "exit", position=[470, 780], normal="f_challenge/challenge_exit.png"),
         button0, frame, sure,
     ])
@@ -145,24 +147,24 @@ def goal_item(i):
 
 
 def addtime_offer():
-    goals = node("ListView", "goal_listview", position=[248, 176], size=[300, 72], direction="horizontal",
+    goals = node("ListView", "goal_listview", position=[248, 150], size=[300, 72], direction="horizontal",
                  itemsMargin=0.67, scrollBar=False, bounce=False, clipping=False, touchEnabled=False,
                  children=[goal_item(i) for i in range(4)])
-    sure = node("Button", "sure", position=[230, 76], normal="f_addtime/addtime_f6.png", children=[
+    sure = node("Button", "sure", position=[230, 66], normal="f_addtime/addtime_f6.png", children=[
         sprite("time", "f_addtime/addtime_f5.png", 48, 36, children=[
             label("time_label", "f_addtime/font_addtime1.fnt", "10", 25, 25, scale=0.62)]),
         sprite("gain", "f_addtime/addtime_40.png", 172, 36),
         sprite("coin", "f_addtime/addtime_p1.png", 284, 36),
         label("price", "f_font/font_gold.fnt", "50", 322, 36),
     ])
-    bg = sprite("bg", "f_addtime/addtime_f0.png", 270, 500, children=[
-        sprite("title", "f_addtime/addtime_zi0.png", 230, 362),
-        sprite("clock", "f_addtime/addtime_p0.png", 76, 236),
+    bg = sprite("bg", "f_addtime/addtime_f0.png", 270, 480, children=[
+        sprite("title", "f_addtime/addtime_zi0.png", 230, 284),
+        sprite("clock", "f_addtime/addtime_p0.png", 76, 186),
         goals,
-        sprite("goal_zi", "f_addtime/addtime_goalscore.png", 286, 262, visible=False),
-        sprite("mostHighScore_zi", "f_addtime/addtime_zi1.png", 286, 262, visible=False),
-        label("goal_label", "f_font/font_score.fnt", "0", 286, 214, visible=False),
-        node("Button", "exit", position=[430, 392], normal="f_challenge/challenge_exit.png"),
+        sprite("goal_zi", "f_addtime/addtime_goalscore.png", 286, 212, visible=False),
+        sprite("mostHighScore_zi", "f_addtime/addtime_zi1.png", 286, 212, visible=False),
+        label("goal_label", "f_font/font_score.fnt", "0", 286, 168, visible=False),
+        node("Button", "exit", position=[430, 312], normal="f_challenge/challenge_exit.png"),
         sure,
     ])
     main = node("Panel", "Panel_main", size=[540, 960], backgroundColor=[0, 0, 0], backgroundOpacity=150,
