@@ -3,6 +3,7 @@
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
 #include "Effects/GiftBagRoll.h"
+#include "Scene/GameScene.h"
 #include "Scene/SceneChange.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -61,6 +62,11 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
 {
     for (const auto& [kindNumber, arg] : dialogs) {
         const auto kind = static_cast<LayerNode>(kindNumber);
+        auto* play = dynamic_cast<GameScene*>(screen);
+        if (kind == LAYER_ADDTIME && play) {  // the play pauses under its offer
+            play->addTimeCallback(arg);
+            continue;
+        }
         if (kind == LAYER_GIFT)  // a gift dialog reads the moment it was offered at
             session().giftWhere = giftMomentOf(screenTag);
         ze::Layer* dialog = PublicApi::GetInstance()->createLayer(kind, arg);

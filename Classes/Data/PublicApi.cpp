@@ -2,6 +2,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/Session.h"
+#include "Dialogs/UI_AddtimeLayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -39,7 +40,6 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
     case LAYER_BACKPACK:
     case LAYER_FIRSTLOGIN:
     case LAYER_GATES:
-    case LAYER_ADDTIME:
     case LAYER_GATEGOAL:
     case LAYER_EXIT:
     case LAYER_BUY:
@@ -47,6 +47,8 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
     case LAYER_GIFT:
         ze::log("PublicApi: the dialog of kind %d is not available in this build", static_cast<int>(kind));
         return nullptr;
+    case LAYER_ADDTIME:
+        return UI_AddtimeLayer::create(arg);
     }
     ze::log("PublicApi: no dialog of kind %d", static_cast<int>(kind));
     return nullptr;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <tuple>
 
 #include "Data/AllUserData.h"
@@ -430,11 +431,10 @@ void MapScene::initBuildingAct()
         return;
     }
     for (int i = 0; i < kDecorations; ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "s%d", i);
+        const std::string name = "s" + std::to_string(i);
         ze::Node* decoration = bg->getChildByName(name);
         if (!decoration) {
-            ze::log("MapScene: %s has no decoration bg/%s", kLayoutFile, name);
+            ze::log("MapScene: %s has no decoration bg/%s", kLayoutFile, name.c_str());
             continue;
         }
         const float h = 2 + static_cast<float>(ze::CRandom::fraction()) * 6;

@@ -100,8 +100,8 @@ TEST(LaunchOptions, HeadlessDefaultsAndErrors)
              {"--frame", "720"}, {"--run-for"}, {"--screenshot", "a.png"}, {"--now", "2015-13-01T00:00:00"},
              {"--headless", "--backend", "window"}, {"--bogus"}, {"--seed", "1.5"}, {"--play", "level=0"},
              {"--play", "level=201"}, {"--play", "challenge=8"}, {"--play", "boss=1"}, {"--play", "level=3x"},
-             {"--log-level", "loud"}, {"--log-level"}, {"--open", "shop"}, {"--open", "map", "--play", "level=2"}, {"--dialog", "15"}, {"--dialog", "2="},
-             {"--dialog", "x"}, {"--dialog", "2=1x"}}) {
+             {"--log-level", "loud"}, {"--log-level"}, {"--open", "shop"}, {"--open", "map", "--play", "level=2"},
+             {"--dialog", "15"}, {"--dialog", "2="}, {"--dialog", "x"}, {"--dialog", "2=1x"}}) {
         LaunchOptions other;
         EXPECT_FALSE(parse(bad, other, error)) << bad[0];
     }
