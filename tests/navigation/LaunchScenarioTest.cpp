@@ -120,9 +120,8 @@ TEST(LaunchScenario, MissingAndBrokenFilesCountAsLoaded)
     EXPECT_EQ(launch.screenTags(), std::vector<int>{10});
 }
 
-// --open starts on a screen after the launch has loaded, with no transition; a screen not in the
-// build (the challenge screen) keeps the loading screen up and says so; --dialog puts factory dialogs over the screen
-// (none is built yet: each says so and the screen stays usable).
+// --open starts on a screen after the launch has loaded, with no transition; --dialog puts factory
+// dialogs over the screen (one that is not built says so and the screen stays usable).
 TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 {
     LaunchRun title;
@@ -137,8 +136,7 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 
     LaunchRun challenge;
     ASSERT_EQ(challenge.run("--open challenge", 1.2), 0) << challenge.log;
-    EXPECT_NE(challenge.log.find("the challenge screen (tag 14) is not part of this build"), std::string::npos) << challenge.log;
-    EXPECT_EQ(challenge.screenTags(), std::vector<int>{11}) << "the loading screen stays";
+    EXPECT_EQ(challenge.screenTags(), std::vector<int>{14}) << challenge.log;
 }
 
 // A new player's journey with the bot from launch: the loading screen, the title, the wheel
