@@ -65,10 +65,9 @@ public:
     int hornCount() const { return m_hornCount; }
     int voiceId() const { return m_voiceId; }
     void setFillCount(int count) { m_fillCount = count; }
-    // The juice lines already spoken: low (sad), middle (asking) and high (pleased).
+    // The juice marks passed since the juice last rose above them: low (sad), middle (asking).
     bool lowLineSpoken() const { return m_juiceLowLatch; }
     bool midLineSpoken() const { return m_juiceMidLatch; }
-    bool highLineSpoken() const { return m_juiceHighLatch; }
 
 private:
     void drainJuice(float dt);
