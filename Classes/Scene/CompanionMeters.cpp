@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
@@ -10,8 +9,8 @@
 #include "Data/Session.h"
 #include "Scene/AwardStreak.h"
 #include "Scene/GameBox.h"
-#include "Scene/PlayHost.h"
 #include "Scene/PlayAnimation.h"
+#include "Scene/PlayHost.h"
 #include "Scene/PlayNodes.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressTo.h"

@@ -7,7 +7,6 @@
 #include "Data/Session.h"
 #include "Data/SoundManager.h"
 #include "Scene/LoadScene.h"
-#include "Scene/PlayAnimation.h"
 #include "Scene/PlayNodes.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
