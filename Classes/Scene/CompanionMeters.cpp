@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
 #include "Data/Session.h"
 #include "Scene/AwardStreak.h"
-#include "Scene/GameScene.h"
+#include "Scene/GameBox.h"
 #include "Scene/PlayAnimation.h"
+#include "Scene/PlayHost.h"
 #include "Scene/PlayNodes.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressTo.h"
@@ -37,12 +37,6 @@ std::string numbered(const char* pattern, int value)
     return text;
 }
 
-// Runs callback on node after seconds; an action, so pausing the node holds it.
-ze::Action* after(ze::Node* node, float seconds, const std::function<void()>& callback)
-{
-    return node->runAction(ze::Sequence::create(ze::DelayTime::create(seconds), ze::CallFunc::create(callback)));
-}
-
 ze::ProgressTimer* createMeter(const char* picture, const ze::Vec2& at, float percent)
 {
     ze::ProgressTimer* bar = ze::ProgressTimer::create(PlayNodes::sprite(picture, true));
@@ -65,32 +59,6 @@ void moveMeter(ze::ProgressTimer* bar, float percent, ze::FiniteTimeAction* then
     bar->runAction(action);
 }
 
-ze::Node* hornPanel(GameScene& scene) { return PlayNodes::child(scene.m_panelTop, "horn_panel"); }
-
-// Every caption back at rest, hidden, none scrolling.
-void resetCaptions(GameScene& scene)
-{
-    ze::Node* panel = hornPanel(scene);
-    for (int i = 0; i < CompanionMeters::kLineCount; ++i) {
-        if (ze::Node* caption = PlayNodes::find(panel, numbered("horn_zi%d", i))) {
-            caption->stopActionByTag(kCaptionScrollTag);
-            caption->setPositionX(CompanionMeters::kCaptionRestX);
-            caption->setVisible(false);
-        }
-    }
-}
-
-// Ends the line being spoken: voice, caption and horn.
-void silence(GameScene& scene)
-{
-    if (scene.m_voiceId != -1)
-        SoundManager::GetInstance()->stopWave(static_cast<unsigned>(scene.m_voiceId));
-    scene.m_voiceId = -1;
-    scene.stopActionByTag(kHornTimerTag);
-    resetCaptions(scene);
-    PlayNodes::child(scene.m_panelTop, "horn_act")->setVisible(false);
-}
-
 // The drawn cell, or when it holds no plain fruit (emptied by the removal that filled the meter,
 // or a combo tile already) the next cell in reading order that does; null when none does.
 BoxTile* plainFruitFrom(const GameBox& box, int col, int row)
@@ -107,55 +75,96 @@ BoxTile* plainFruitFrom(const GameBox& box, int col, int row)
 
 }  // namespace
 
-bool CompanionMeters::inAwardTime() const { return m_scene.m_box && m_scene.m_box->gAwardtime != -1; }
+ze::Node* CompanionMeters::hornPanel() const { return PlayNodes::child(m_panelTop, "horn_panel"); }
+
+void CompanionMeters::resetCaptions()
+{
+    ze::Node* panel = hornPanel();
+    for (int i = 0; i < kLineCount; ++i) {
+        if (ze::Node* caption = PlayNodes::find(panel, numbered("horn_zi%d", i))) {
+            caption->stopActionByTag(kCaptionScrollTag);
+            caption->setPositionX(kCaptionRestX);
+            caption->setVisible(false);
+        }
+    }
+}
+
+void CompanionMeters::silence()
+{
+    if (m_voiceId != -1)
+        SoundManager::GetInstance()->stopWave(static_cast<unsigned>(m_voiceId));
+    m_voiceId = -1;
+    m_host.playNode()->stopActionByTag(kHornTimerTag);
+    resetCaptions();
+    PlayNodes::child(m_panelTop, "horn_act")->setVisible(false);
+}
+
+void CompanionMeters::attach(ze::Node* panelTop, ze::Node* effectLayer)
+{
+    m_panelTop = panelTop;
+    m_effectLayer = effectLayer;
+}
+
+void CompanionMeters::showCompanions(bool visible)
+{
+    for (const char* name : {"yingzi1", "yingzi2", "girl0", "cup0"})
+        PlayNodes::child(m_panelTop, name)->setVisible(visible);
+    for (ze::Node* meter : {m_ripple, static_cast<ze::Node*>(m_juiceBar), static_cast<ze::Node*>(m_energyBar)}) {
+        if (meter)
+            meter->setVisible(visible);
+    }
+}
+
+bool CompanionMeters::inAwardTime() const
+{
+    const GameBox* box = m_host.board();
+    return box && box->gAwardtime != -1;
+}
 
 void CompanionMeters::initJuice()
 {
-    GameScene& s = m_scene;
-    s.m_ripple = PlayNodes::child(s.m_panelTop, "ripple");
-    s.m_ripple->setPositionY(kRippleStart);
-    s.m_bead = PlayNodes::child(s.m_ripple, "bead");
-    s.m_juiceBar = createMeter("f_overgate/overgate_nv1.png", ze::Vec2(152, 51), kJuiceStart);
-    s.m_juiceBar->setAnchorPoint(ze::Vec2(0, 0));
-    s.m_panelTop->addChild(s.m_juiceBar, 1);
+    m_ripple = PlayNodes::child(m_panelTop, "ripple");
+    m_ripple->setPositionY(kRippleStart);
+    m_bead = PlayNodes::child(m_ripple, "bead");
+    m_juiceBar = createMeter("f_overgate/overgate_nv1.png", ze::Vec2(152, 51), kJuiceStart);
+    m_juiceBar->setAnchorPoint(ze::Vec2(0, 0));
+    m_panelTop->addChild(m_juiceBar, 1);
 
     const int k = std::clamp(static_cast<int>(2.99f * uniform()), 0, 2);
     const ze::Vec2 spots[3] = {{207.5f, 150}, {210.5f, 131}, {208.5f, 114}};
     ze::Sprite* decoration = PlayNodes::sprite(numbered("f_plist/decorate_%d.png", k), true);
     decoration->setName("decorate");
     decoration->setPosition(spots[k]);
-    s.m_panelTop->addChild(decoration, 1);
+    m_panelTop->addChild(decoration, 1);
     if (session().curMode != CurMode_gate) {
         decoration->setVisible(false);
         if (PublicApi::GetInstance()->getUserData()->getIsFirstPlayer_challengeGame() != -1)
-            s.m_juiceBar->setVisible(false);
+            m_juiceBar->setVisible(false);
     }
 }
 
 void CompanionMeters::initEnery()
 {
-    m_scene.m_energyBar = createMeter("f_overgate/overgate_nv2.png", ze::Vec2(142.5f, 163), 0);
-    m_scene.m_panelTop->addChild(m_scene.m_energyBar, 1);
+    m_energyBar = createMeter("f_overgate/overgate_nv2.png", ze::Vec2(142.5f, 163), 0);
+    m_panelTop->addChild(m_energyBar, 1);
 }
 
 void CompanionMeters::initSmallGirl()
 {
-    GameScene* scene = &m_scene;
-    scene->m_girl = PlayNodes::child(scene->m_panelTop, "girl0");
-    auto* girl = dynamic_cast<ze::Armature*>(scene->m_girl);
+    m_girl = PlayNodes::child(m_panelTop, "girl0");
+    auto* girl = dynamic_cast<ze::Armature*>(m_girl);
     if (!girl) {
         ze::log("CompanionMeters: \"girl0\" is not an animation; the girl stands still");
         return;
     }
     girl->getAnimation()->setMovementEventCallFunc(
-        [scene](ze::Armature*, ze::MovementEventType type, const std::string& movement) {
+        [this](ze::Armature*, ze::MovementEventType type, const std::string& movement) {
             if (type == ze::MovementEventType::START)
                 return;
-            CompanionMeters meters(*scene);
-            if (movement == kGirlMovements[Happy] && !meters.inAwardTime())
-                meters.updateSmallGirl(Sipping);
-            else if (movement == kGirlMovements[Talking] && !scene->m_isHornBusy)
-                meters.updateSmallGirl(Sipping);
+                        if (movement == kGirlMovements[Happy] && !inAwardTime())
+                updateSmallGirl(Sipping);
+            else if (movement == kGirlMovements[Talking] && !m_isHornBusy)
+                updateSmallGirl(Sipping);
         });
     girl->getAnimation()->play(kGirlMovements[Sipping], -1, 1);
 }
@@ -166,29 +175,28 @@ void CompanionMeters::updateSmallGirl(int state)
         ze::log("CompanionMeters: no girl state %d", state);
         return;
     }
-    if (state == m_scene.m_girlState)
+    if (state == m_girlState)
         return;
-    m_scene.m_girlState = state;
-    if (auto* girl = dynamic_cast<ze::Armature*>(m_scene.m_girl))
+    m_girlState = state;
+    if (auto* girl = dynamic_cast<ze::Armature*>(m_girl))
         girl->getAnimation()->play(kGirlMovements[state], -1, 1);
 }
 
 void CompanionMeters::initHorn()
 {
-    GameScene* scene = &m_scene;
-    PlayNodes::child(scene->m_panelTop, "horn_act")->setVisible(false);
-    resetCaptions(*scene);
-    auto* check = dynamic_cast<ze::ui::CheckBox*>(PlayNodes::child(scene->m_panelTop, "horn_check"));
+    PlayNodes::child(m_panelTop, "horn_act")->setVisible(false);
+    resetCaptions();
+    auto* check = dynamic_cast<ze::ui::CheckBox*>(PlayNodes::child(m_panelTop, "horn_check"));
     if (!check) {
         ze::log("CompanionMeters: \"horn_check\" is not a check box; the girl cannot be muted");
         return;
     }
     // The girl only speaks where her juice is measured.
     check->setVisible(session().curMode == CurMode_gate);
-    check->addEventListener([scene](ze::Ref*, ze::ui::CheckBox::EventType type) {
+    check->addEventListener([this](ze::Ref*, ze::ui::CheckBox::EventType type) {
         if (type == ze::ui::CheckBox::EventType::SELECTED) {
             ze::log("hong");
-            silence(*scene);
+            silence();
         } else {
             ze::log("lv");
         }
@@ -203,14 +211,13 @@ void CompanionMeters::updateHorn(int index)
         ze::log("CompanionMeters: no companion line %d", index);
         return;
     }
-    GameScene* scene = &m_scene;
-    auto* check = dynamic_cast<ze::ui::CheckBox*>(PlayNodes::find(scene->m_panelTop, "horn_check"));
+    auto* check = dynamic_cast<ze::ui::CheckBox*>(PlayNodes::find(m_panelTop, "horn_check"));
     if (check && check->isSelected())
         return;
-    silence(*scene);
+    silence();
 
     const float seconds = kLineSeconds[index];
-    ze::Node* caption = PlayNodes::child(hornPanel(*scene), lineCaption(index));
+    ze::Node* caption = PlayNodes::child(hornPanel(), lineCaption(index));
     const float width = caption->getContentSize().width * caption->getScaleX();
     caption->setVisible(true);
     ze::Action* scroll = caption->runAction(ze::Sequence::create(
@@ -221,18 +228,18 @@ void CompanionMeters::updateHorn(int index)
     scroll->setTag(kCaptionScrollTag);
 
     const unsigned id = SoundManager::GetInstance()->playWave(numbered("fruit_new_nv%d.ogg", index), false, 0);
-    scene->m_voiceId = id ? static_cast<int>(id) : -1;
-    ze::Node* horn = PlayNodes::child(scene->m_panelTop, "horn_act");
+    m_voiceId = id ? static_cast<int>(id) : -1;
+    ze::Node* horn = PlayNodes::child(m_panelTop, "horn_act");
     horn->setVisible(true);
-    after(scene, seconds, [scene, horn] {
+    PlayNodes::after(m_host.playNode(), seconds, [this, horn] {
         horn->setVisible(false);
-        scene->m_voiceId = -1;
+        m_voiceId = -1;
     })->setTag(kHornTimerTag);
 }
 
 void CompanionMeters::updateJuice(float value, int phase)
 {
-    if (!m_scene.m_juiceBar || !m_scene.m_ripple)
+    if (!m_juiceBar || !m_ripple)
         return;
     if (phase == 0)
         drainJuice(value);
@@ -242,95 +249,93 @@ void CompanionMeters::updateJuice(float value, int phase)
 
 void CompanionMeters::drainJuice(float dt)
 {
-    GameScene* scene = &m_scene;
-    scene->m_ripple->setPositionY(std::max(kRippleLowest, scene->m_ripple->getPositionY() - dt));
-    float p = scene->m_juiceBar->getPercentage() - dt * kJuicePerSecond;
+    m_ripple->setPositionY(std::max(kRippleLowest, m_ripple->getPositionY() - dt));
+    float p = m_juiceBar->getPercentage() - dt * kJuicePerSecond;
     if (p < kJuiceFloor) {
-        if (!scene->m_juiceLowLatch && !inAwardTime()) {
-            scene->m_juiceLowLatch = true;
+        if (!m_juiceLowLatch && !inAwardTime()) {
+            m_juiceLowLatch = true;
             updateSmallGirl(Sad);
-            if (!scene->m_isHornBusy) {
-                scene->m_isHornBusy = true;
-                if (scene->m_hornCount % 2 == 0)
+            if (!m_isHornBusy) {
+                m_isHornBusy = true;
+                if (m_hornCount % 2 == 0)
                     updateHorn(2);
-                ++scene->m_hornCount;
-                scene->runAction(ze::Sequence::create(
-                    ze::DelayTime::create(6), ze::CallFunc::create([scene] { scene->m_isHornBusy = false; }),
-                    ze::DelayTime::create(6 + 4 * uniform()), ze::CallFunc::create([scene] { scene->m_juiceLowLatch = false; })));
+                ++m_hornCount;
+                m_host.playNode()->runAction(ze::Sequence::create(
+                    ze::DelayTime::create(6), ze::CallFunc::create([this] { m_isHornBusy = false; }),
+                    ze::DelayTime::create(6 + 4 * uniform()), ze::CallFunc::create([this] { m_juiceLowLatch = false; })));
             }
         }
         p = kJuiceFloor;
-    } else if (p < kJuiceLow && !scene->m_juiceMidLatch && !inAwardTime()) {
-        scene->m_juiceMidLatch = true;
-        if (!scene->m_isHornBusy) {
-            scene->m_isHornBusy = true;
-            if (scene->m_hornCount % 2 == 0) {
+    } else if (p < kJuiceLow && !m_juiceMidLatch && !inAwardTime()) {
+        m_juiceMidLatch = true;
+        if (!m_isHornBusy) {
+            m_isHornBusy = true;
+            if (m_hornCount % 2 == 0) {
                 updateSmallGirl(Talking);
                 updateHorn(0);
             }
-            ++scene->m_hornCount;
-            after(scene, 4, [scene] { scene->m_isHornBusy = false; });
+            ++m_hornCount;
+            PlayNodes::after(m_host.playNode(), 4, [this] { m_isHornBusy = false; });
         }
     } else if (p > kJuiceLow) {
-        scene->m_juiceMidLatch = false;
-        scene->m_juiceLowLatch = false;
+        m_juiceMidLatch = false;
+        m_juiceLowLatch = false;
     }
-    scene->m_juiceBar->setPercentage(p);
+    m_juiceBar->setPercentage(p);
 }
 
 void CompanionMeters::fillJuice(float goalFruits)
 {
     if (goalFruits <= 0.5f)
         return;
-    GameScene* scene = &m_scene;
-    PlayAnimation::play(scene->m_bead, "zhakai", false);
-    ze::Node* ripple = scene->m_ripple;
+    PlayAnimation::play(m_bead, "zhakai", false);
+    ze::Node* ripple = m_ripple;
     ripple->stopActionByTag(kMeterMoveTag);
     const float surface = std::min(kRippleHighest, ripple->getPositionY() + kGainFactor * goalFruits);
     ze::Action* rise = ripple->runAction(ze::MoveTo::create(kMeterSeconds, ze::Vec2(ripple->getPositionX(), surface)));
     rise->setTag(kMeterMoveTag);
 
-    float p = scene->m_juiceBar->getPercentage() + goalFruits * kJuicePerSecond * kGainFactor;
+    float p = m_juiceBar->getPercentage() + goalFruits * kJuicePerSecond * kGainFactor;
     if (p >= 100) {
         updateSmallGirl(Happy);
         p = 100;
     }
-    moveMeter(scene->m_juiceBar, p);
+    moveMeter(m_juiceBar, p);
 
     if (p >= kJuiceHigh && !inAwardTime()) {
-        if (!scene->m_juiceHighLatch) {
-            scene->m_juiceHighLatch = true;
-            if (!scene->m_isHornBusy) {
-                scene->m_isHornBusy = true;
-                if (scene->m_hornCount % 2 == 0) {
+        if (!m_juiceHighLatch) {
+            m_juiceHighLatch = true;
+            if (!m_isHornBusy) {
+                m_isHornBusy = true;
+                if (m_hornCount % 2 == 0) {
                     const int line = 2 * static_cast<int>(1.99f * uniform()) + 1;
                     updateSmallGirl(Talking);
                     updateHorn(line);
                     ze::log(kPraiseLog, line);
                 }
-                ++scene->m_hornCount;
-                after(scene, 4, [scene] { scene->m_isHornBusy = false; });
+                ++m_hornCount;
+                PlayNodes::after(m_host.playNode(), 4, [this] { m_isHornBusy = false; });
             }
         }
     } else if (p <= kJuiceHighReset) {
-        scene->m_juiceHighLatch = false;
+        m_juiceHighLatch = false;
     }
-    if (scene->m_girlState == Sad)
+    if (m_girlState == Sad)
         updateSmallGirl(Sipping);
 
-    ++scene->m_fillCount;
-    if (scene->m_fillCount > 2 && !scene->m_isHornBusy && !inAwardTime()) {
-        scene->m_fillCount = 0;
-        scene->m_isHornBusy = true;
+    ++m_fillCount;
+    if (m_fillCount > 2 && !m_isHornBusy && !inAwardTime()) {
+        m_fillCount = 0;
+        m_isHornBusy = true;
         ze::log(kPraiseLog, 4);
         updateHorn(4);
-        after(scene, 4, [scene] { scene->m_isHornBusy = false; });
+        PlayNodes::after(m_host.playNode(), 4, [this] { m_isHornBusy = false; });
     }
 }
 
 void CompanionMeters::updateEnery(float value, int phase)
 {
-    ze::ProgressTimer* bar = m_scene.m_energyBar;
+    ze::ProgressTimer* bar = m_energyBar;
     if (!bar)
         return;
     if (phase == 0) {
@@ -340,11 +345,10 @@ void CompanionMeters::updateEnery(float value, int phase)
     if (phase != 1)
         return;
     const float p = std::min(100.0f, bar->getPercentage() + value * kEnergyPerSecond * kGainFactor);
-    GameScene* scene = &m_scene;
-    moveMeter(bar, p, ze::CallFunc::create([scene, bar, p] {
+    moveMeter(bar, p, ze::CallFunc::create([this, bar, p] {
         if (p < 100)
             return;
-        CompanionMeters(*scene).eneryAward();
+        eneryAward();
         moveMeter(bar, 0);
     }));
 }
@@ -352,8 +356,7 @@ void CompanionMeters::updateEnery(float value, int phase)
 void CompanionMeters::eneryAward()
 {
     ze::log("eneryAward()");
-    GameScene* scene = &m_scene;
-    GameBox* box = scene->m_box;
+    GameBox* box = m_host.board();
     if (!box)
         return;
     SoundManager::GetInstance()->playWave("fruit_awardtime.ogg", false, 0);
@@ -366,7 +369,7 @@ void CompanionMeters::eneryAward()
         return;
     }
     tile->comboType = combo;
-    AwardStreak::fly(scene->m_effectLayer, ze::Vec2(143.5f, 833), tile->piexlPosition(), [tile, combo] {
+    AwardStreak::fly(m_effectLayer, ze::Vec2(143.5f, 833), tile->piexlPosition(), [tile, combo] {
         if (tile->comboType == combo)
             tile->changeToComboTile(combo);
     });

@@ -2,16 +2,15 @@
 
 #include <string>
 
-class GameScene;
+class PlayHost;
 
 namespace ze {
 class Node;
-}
+class ProgressTimer;
+}  // namespace ze
 
 // The juice and energy meters of the play screen's top panel, the girl who sips the juice and
-// her spoken lines with scrolling captions. It works on the play scene's own members (the bars,
-// the ripple and bead, the girl, the latches and counters), so it keeps no state and can be made
-// wherever the scene needs it: CompanionMeters(scene).updateJuice(dt, 0).
+// her spoken lines with scrolling captions.
 class CompanionMeters {
 public:
     static constexpr float kJuiceStart = 59.1f;
@@ -35,8 +34,10 @@ public:
     enum GirlState { Happy = 0, Sad = 1, Talking = 2, Sipping = 3 };
     static constexpr const char* kGirlMovements[4] = {"kaixin", "shibai", "shuohua", "xiguozi"};
 
-    explicit CompanionMeters(GameScene& scene) : m_scene(scene) {}
+    explicit CompanionMeters(PlayHost& host) : m_host(host) {}
 
+    // The top panel holding the girl, her cup and horn, and the layer of the award streak.
+    void attach(ze::Node* panelTop, ze::Node* effectLayer);
     void initJuice();
     void initEnery();
     void initSmallGirl();
@@ -51,12 +52,48 @@ public:
     void updateSmallGirl(int state);
     // Speaks companion line index (0..4) unless the player muted her.
     void updateHorn(int index);
+    // The girl, her cup, shadows and meters show (level mode, the first challenge) or hide.
+    void showCompanions(bool visible);
+
+    ze::ProgressTimer* juiceBar() const { return m_juiceBar; }
+    ze::ProgressTimer* energyBar() const { return m_energyBar; }
+    ze::Node* ripple() const { return m_ripple; }
+    int girlState() const { return m_girlState; }
+    // She is speaking a line or has just spoken one, so she says nothing new.
+    bool isHornBusy() const { return m_isHornBusy; }
+    void setHornBusy(bool busy) { m_isHornBusy = busy; }
+    int hornCount() const { return m_hornCount; }
+    int voiceId() const { return m_voiceId; }
+    void setFillCount(int count) { m_fillCount = count; }
+    // The juice marks passed since the juice last rose above them: low (sad), middle (asking).
+    bool lowLineSpoken() const { return m_juiceLowLatch; }
+    bool midLineSpoken() const { return m_juiceMidLatch; }
 
 private:
     void drainJuice(float dt);
     void fillJuice(float goalFruits);
     bool inAwardTime() const;
     static std::string lineCaption(int index);
+    ze::Node* hornPanel() const;
+    // Every caption back at rest, hidden, none scrolling.
+    void resetCaptions();
+    // Ends the line being spoken: voice, caption and horn.
+    void silence();
 
-    GameScene& m_scene;
+    PlayHost& m_host;
+    ze::Node* m_panelTop = nullptr;
+    ze::Node* m_effectLayer = nullptr;
+    ze::ProgressTimer* m_juiceBar = nullptr;
+    ze::ProgressTimer* m_energyBar = nullptr;
+    ze::Node* m_ripple = nullptr;
+    ze::Node* m_bead = nullptr;
+    ze::Node* m_girl = nullptr;
+    int m_girlState = Sipping;
+    bool m_isHornBusy = false;
+    bool m_juiceLowLatch = false;
+    bool m_juiceMidLatch = false;
+    bool m_juiceHighLatch = false;
+    int m_hornCount = 0;
+    int m_fillCount = 0;
+    int m_voiceId = -1;
 };

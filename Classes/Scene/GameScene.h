@@ -2,33 +2,27 @@
 
 #include <list>
 #include <string>
-#include <vector>
 
 #include "Scene/AwardEffect.h"
+#include "Scene/CompanionMeters.h"
 #include "Scene/GameBox.h"
 #include "Scene/GameBoxDelegate.h"
 #include "Scene/GiftBagHost.h"
+#include "Scene/GoalPanel.h"
+#include "Scene/GuideRunner.h"
+#include "Scene/PlayEffects.h"
+#include "Scene/PlayHost.h"
+#include "Scene/PropBar.h"
+#include "Scene/SisterFight.h"
+#include "Scene/StoryPanels.h"
+#include "Scene/SwapInput.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
 namespace ze {
 class Event;
-class ProgressTimer;
-class Sprite;
 class Touch;
 }  // namespace ze
-
-// Praise and banner kinds of labelTone.
-enum Hint {
-    kAmazing = 0,
-    kCate = 1,
-    kCool = 2,
-    kWonderful = 3,
-    kWin = 4,
-    kReady = 5,
-    kAwardTime = 6,
-    kGo = 7,
-};
 
 // What operateAllSchedulerAndActions does to every node of a tree.
 enum OperateFlag {
@@ -36,22 +30,18 @@ enum OperateFlag {
     RESUME_ALL = 1,
 };
 
-// The layer of one play, in level or challenge mode: it builds the screen, drives the board every
-// frame, turns touches into swaps, shows effects, scores, goals and progress, runs the prop bar
-// and opens the dialogs that interrupt a play. Its layer tag is 13.
-class GameScene : public ze::Layer, public GameBoxDelegate, public GiftBagHost {
+// The layer of one play, in level or challenge mode: it builds the screen out of its parts (swap
+// input, prop bar, effects, goal panel, companions, fight, guides, story), drives the board every
+// frame and opens the dialogs that interrupt a play. Its layer tag is 13.
+class GameScene : public ze::Layer, public GameBoxDelegate, public GiftBagHost, private PlayHost {
 public:
     static constexpr int kLayerTag = 13;
     static constexpr int kResultTag = 123;
     static constexpr int kPauseTag = 124;
-    static constexpr int kBuyTag = 124;
     static constexpr int kAddTimeTag = 125;
     static constexpr int kGateGoalTag = 126;
-    static constexpr int kPropButtonTag = 10;
-    static constexpr int kBadgeTag = 100;
-    static constexpr float kDragDistance = 50;
-    static constexpr float kSwapSeconds = 0.2f;
     static constexpr float kLayoutHeight = 960;
+    static constexpr int kClockShakeTag = 2;
 
     static GameScene* create();
     ~GameScene() override;
@@ -65,147 +55,104 @@ public:
     virtual void onTouchEnded(ze::Touch* touch, ze::Event* event);
 
     // --- set-up and lifecycle -----------------------------------------------------------------
-    void initData();
-    void initButtons();
     void boxUpdate() override;
-    void pauseGame();
+    void pauseGame() override;
     void resumeGame() override;
     void operateAllSchedulerAndActions(ze::Node* node, OperateFlag flag);
-    void updateHeart();
+    bool isUpdating() const { return m_isUpdating; }
 
     // --- dialogs ------------------------------------------------------------------------------
     void pauseCallback();
     void addTimeCallback(int offer) override;
-    void addBuy(int kind);
     void addGategoal(int phase) override;
     void initGiftBag() override;
     void initGiftBag1() override;
     void addTime(int seconds, int offer);
 
-    // --- touch and swapping ---------------------------------------------------------------------
-    ze::Vec2 GetLocationFromTouch(ze::Touch* touch) const;
-    bool operateonTile(const ze::Vec2& point);
-    void moveToLeft();
-    void moveToRight();
-    void moveToUp();
-    void moveToDown();
-    void changeTileCD(BoxTile* a, BoxTile* b);
-    void checkSenderandDataCD(void* tile);
-    void changeTileDC(BoxTile* a, BoxTile* b);
-    void backReset(ze::Node* node, void* data);
-    void oneClickShine(ze::Sprite* sprite);
+    // Runs tutorial guide number n (see GuideRunner::show).
+    void showGuide(int n);
 
-    // --- effects, praise and scoring ------------------------------------------------------------
-    void initEffect();
-    void playEffect0(const ze::Vec2& pos, int col, int row, TileType kind) override;
-    void playEffect0(const ze::Vec2& pos, int comboKind, TileType kind, int unused) override;
-    void setComboEffect(ze::Node* effect, TileType kind);
-    void actionHint(const ze::Vec2& pos, int score, TileType kind) override;
-    void addScore(int points);
-    void labelTone(int hint) override;
-    void playHint(const std::list<BoxTile*>& tiles) override;
-
-    // --- goals, progress and high score ---------------------------------------------------------
-    void initPanel();
-    void initProgress();
-    void visiblePanelById(int i);
-    int updatePanel(TileType kind, int n) override;
-    void updateProgress(int count) override;
-    void addGoldOK();
-    void addMostHightScore();
-
-    // --- props ----------------------------------------------------------------------------------
-    void initProps();
-    void updateProps() override;
-    void propsCallBack(int slot);
-    void propsChallenge(int slot);
-    void propsHammer();
-    void propsExchange();
-    void propsMagic();
-    void propsReset();
-    void propsAddtime();
-    void propsColorBg(const ze::Vec2& panelPos, const ze::Vec2& buttonPos, int slot);
-    void propsRemoveColorBg() override;
-
-    // --- companions and meters -------------------------------------------------------------------
-    void initJuice();
-    void initEnery();
-    void initSmallGirl();
-    void initHorn();
-    void updateJuice(float value, int phase) override;
-    void updateEnery(float value, int phase) override;
-    void eneryAward();
-    void updateSmallGirl(int state) override;
-    void updateHorn(int index);
-    void girlsCutFruit(ze::Sprite* fruit, TileType kind) override;
-    void girlsHitBoss(int count) override;
-    void setFillCount(int count) override { m_fillCount = count; }
-    ze::Node* addSister(ze::Node* parent);
-    ze::Node* addGirl(ze::Node* parent);
-    ze::Node* addBoss(ze::Node* parent);
-    ze::Node* addBossEnter(ze::Node* parent);
-
-    // --- guides and story ------------------------------------------------------------------------
-    void newGuide0();
-    void newGuide1();
-    void newGuide2();
-    void newGuide3();
-    void newGuide4();
-    void newGuide5();
-    void newGuide6() override;
-    void newGuide7();
-    void newGuide8();
-    void newGuide9();
-    void newGuide10();
-    void newGuide11() override;
-    void newGuide12();
-    void newGuide13();
-    void newGuide14();
-    void newGuide15();
-    void newGuide16();
-    void newGuide17();
-    void newGuide18();
-    void newGuide19();
-    void newGuide20();
-    void newGuide21();
-    void initDialog(int panel);
-    void addListener(ze::Node* layer, int nextPanel);
-
-    // Swings node to +-a, +-b, +-c degrees and back in twelve steps of 0.08 s (action tag).
-    void wobble(ze::Node* node, float a, float b, float c, int tag);
-    static constexpr int kClockShakeTag = 2;
+    // --- the parts of the play ------------------------------------------------------------------
+    GameBox* box() { return m_box; }
+    const GameBox* box() const { return m_box; }
+    SwapInput& swapInput() { return m_swap; }
+    PropBar& props() { return m_props; }
+    PlayEffects& effects() { return m_effects; }
+    GoalPanel& goals() { return m_goals; }
+    CompanionMeters& companions() { return m_companions; }
+    SisterFight& fight() { return m_fight; }
+    GuideRunner& guides() { return m_guides; }
+    StoryPanels& story() { return m_story; }
+    ze::Node* panelTop() const { return m_panelTop; }
+    ze::Node* storyLayer() const { return m_storyLayer; }
 
     // --- what the board reads and writes -----------------------------------------------------------
     ze::Node* getSceneNode() override { return this; }
+    void actionHint(const ze::Vec2& pos, int score, TileType kind) override;
+    void playEffect0(const ze::Vec2& pos, int col, int row, TileType kind) override;
+    void playEffect0(const ze::Vec2& pos, int comboKind, TileType kind, int unused) override;
+    int updatePanel(TileType kind, int n) override;
+    void updateProgress(int count) override;
+    void updateJuice(float value, int phase) override;
+    void updateEnery(float value, int phase) override;
+    void girlsCutFruit(ze::Sprite* fruit, TileType kind) override;
+    void girlsHitBoss(int count) override;
+    void setFillCount(int count) override;
+    void labelTone(int hint) override;
+    void playHint(const std::list<BoxTile*>& tiles) override;
+    void propsRemoveColorBg() override;
+    void updateProps() override;
+    void updateSmallGirl(int state) override;
+    void newGuide6() override;
+    void newGuide11() override;
     int getGiftBagState() const override { return m_giftBagState; }
     void setGiftBagState(int state) override { m_giftBagState = state; }
     void setLastChanceState(int state) override { m_lastChanceState = state; }
-    void setFruitMoving(bool moving) override { m_isFruitMoving = moving; }
-    int getEffectCount() const override { return m_effectCount; }
-    void setEffectCount(int count) override { m_effectCount = count; }
-    bool hasBoss() const override { return m_boss != nullptr; }
+    void setFruitMoving(bool moving) override;
+    int getEffectCount() const override;
+    void setEffectCount(int count) override;
+    bool hasBoss() const override;
     int getLastChanceState() const override { return m_lastChanceState; }
-    int getGuideStep() const override { return m_guideStep; }
-    void setGuideStep(int step) override { m_guideStep = step; }
+    int getGuideStep() const override;
+    void setGuideStep(int step) override;
     void setTimerText(const std::string& text) override;
     void clearHintLayer() override;
-    void addAwardEffect(const AwardEffect& effect) override { m_awardEffects.push_back(effect); }
-    void clearAwardEffects() override { m_awardEffects.clear(); }
+    void addAwardEffect(const AwardEffect& effect) override;
+    void clearAwardEffects() override;
     ze::Node* getEffectLayer() override { return m_effectLayer; }
     ze::Node* getDialogLayer() override { return m_dialogLayer; }
     void stopUpdating() override;
 
     // Sets the text of a bitmap-font label, whichever label class the layout made.
     static void setLabelText(ze::Node* label, const std::string& text);
-    // The prop button of a slot (tag 10 in "panel%d" of the prop bar), or null.
-    ze::Node* propButton(int slot) const;
 
-    bool m_swapBackHalfDone = false;
-    bool m_isFruitMoving = false;
+protected:
+    GameScene() = default;
+
+private:
+    // PlayHost
+    ze::Node* playNode() override { return this; }
+    GameBox* board() override { return m_box; }
+    void shakeClock() override;
+
+    void initData();
+    void initButtons();
+    void updateHeart();
+    void startPlay();
+    void fitToScreen();
+    void stopLastSeconds();
+
+    // The parts, each with the nodes it works in; declared before use by the ones that call them.
+    GoalPanel m_goals{*this};
+    SisterFight m_fight{*this};
+    PlayEffects m_effects{*this, m_goals, m_fight};
+    PropBar m_props{*this};
+    SwapInput m_swap{*this, m_props};
+    CompanionMeters m_companions{*this};
+    GuideRunner m_guides{*this, m_props, m_effects, m_goals};
+    StoryPanels m_story{*this, m_companions, m_fight, m_guides};
+
     GameBox* m_box = nullptr;
-    BoxTile* m_selectedTile = nullptr;
-    BoxTile* m_firstArrivedTile = nullptr;
-    ze::Vec2 m_touchBegin;
     ze::Node* m_effectLayer = nullptr;
     ze::Node* m_hintLayer = nullptr;
     ze::Node* m_goalLayer = nullptr;
@@ -213,67 +160,9 @@ public:
     ze::Node* m_dialogLayer = nullptr;
     ze::Node* m_storyLayer = nullptr;
     ze::Node* m_panelTop = nullptr;
-    ze::Node* m_panelBottom = nullptr;
-    ze::Node* m_panelTopCut = nullptr;
-    int m_effectCount = 0;
-    ze::Node* m_scoreLabel = nullptr;
     ze::Node* m_timerLabel = nullptr;
-    ze::Node* m_goalLabels[4] = {nullptr, nullptr, nullptr, nullptr};
-    ze::Node* m_highScoreLabel = nullptr;
-    ze::Node* m_sister = nullptr;
     ze::Node* m_timePanel = nullptr;
-    ze::Node* m_challengeGoalPanel = nullptr;
-    ze::Node* m_boss = nullptr;
-    ze::Node* m_slash = nullptr;
     bool m_isUpdating = true;
-    std::vector<AwardEffect> m_awardEffects;
-    int m_propMode = 0;
-    float m_pressScale = 1.14f;
-    ze::Sprite* m_exchangeMarkFrom = nullptr;
-    ze::Sprite* m_exchangeMarkTo = nullptr;
-    float m_cutSoundInterval = 0.1f;
-    bool m_isCutSoundPlaying = false;
-    float m_attackSoundInterval = 0.1f;
-    bool m_isAttackSoundPlaying = false;
-    int m_voiceId = -1;
-    ze::ProgressTimer* m_juiceBar = nullptr;
-    ze::ProgressTimer* m_energyBar = nullptr;
-    ze::ProgressTimer* m_progressBar = nullptr;
-    ze::Node* m_girl = nullptr;
-    ze::Node* m_bead = nullptr;
-    ze::Node* m_ripple = nullptr;
-    int m_girlState = 3;
-    bool m_isHornBusy = false;
-    bool m_juiceLowLatch = false;
-    bool m_juiceMidLatch = false;
-    bool m_juiceHighLatch = false;
-    int m_hornCount = 0;
-    int m_fillCount = 0;
-    bool m_targetReached = false;
-    int m_bossIndex = 0;
-    int m_bossHits = 0;
     int m_giftBagState = -1;
     int m_lastChanceState = -1;
-    int m_guideStep = 0;
-    bool m_IsUsingHammer = false;
-
-protected:
-    GameScene() = default;
-
-private:
-    // One prop slot's stock key in the current mode.
-    static int propKey(int slot);
-    bool isSlotLocked(int slot) const;
-    void buildBadges(ze::Node* parent, const ze::Vec2& at, int slot, int z);
-    void setPropButtonLook(int slot, bool armed);
-    // Disarms an armed prop that was used on the board.
-    void propUsed(int slot);
-    void pressPropButton(int slot);
-    void playThrottled(bool& flag, const char* sound, float seconds);
-    void replaceCaption(const std::string& picture, int goalText);
-    void fireTappedTile(BoxTile* tile, int combo);
-    ze::Node* freeLineEffect(bool& created);
-    void runLineEffect(const ze::Vec2& pos, TileType kind, float rotation);
-    void startPlay();
-    void fitToScreen();
 };

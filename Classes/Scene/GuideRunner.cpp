@@ -6,9 +6,13 @@
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
-#include "Scene/GameScene.h"
+#include "Scene/GameBox.h"
+#include "Scene/GoalPanel.h"
 #include "Scene/LoadScene.h"
+#include "Scene/PlayEffects.h"
+#include "Scene/PlayHost.h"
 #include "Scene/PlayNodes.h"
+#include "Scene/PropBar.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
@@ -107,11 +111,34 @@ void setButtonLook(ze::Node* button, const std::string& picture, float scale)
 
 }  // namespace
 
+void GuideRunner::attach(ze::Node* dialogLayer) { m_dialogLayer = dialogLayer; }
+
 bool GuideRunner::isShowing() const { return current() != nullptr; }
 
-ze::Node* GuideRunner::current() const
+ze::Node* GuideRunner::current() const { return m_dialogLayer ? m_dialogLayer->getChildByTag(kGuideTag) : nullptr; }
+
+void GuideRunner::touchEnded(bool tap)
 {
-    return m_scene.m_dialogLayer ? m_scene.m_dialogLayer->getChildByTag(kGuideTag) : nullptr;
+    const GameBox* box = m_host.board();
+    if (!box)
+        return;
+    if (tap) {
+        if (!box->isStarted) {
+            if (m_guideStep == 0)
+                show(1);
+            if (m_guideStep == 7)
+                show(7);
+        }
+        return;
+    }
+    if (m_guideStep == 0 && profile()->getIsFirstPlayer_mapGame() == -1) {
+        m_guideStep = 1;
+        show(2);
+    }
+    if (m_guideStep == 7) {
+        m_guideStep = 8;
+        show(8);
+    }
 }
 
 void GuideRunner::removeGuide()
@@ -127,7 +154,7 @@ bool GuideRunner::isTutorialLevel(int level, int counter)
 
 ze::Node* GuideRunner::openGuide(int number)
 {
-    if (!m_scene.m_dialogLayer)
+    if (!m_dialogLayer)
         return nullptr;
     if (isShowing()) {
         ze::log("newGuide%d: another guide is on show; it stays", number);
@@ -136,13 +163,13 @@ ze::Node* GuideRunner::openGuide(int number)
     ze::log("newGuide%d", number);
     ze::Node* guide = ze::Node::create();
     guide->setName(numbered("newGuide%d", number));
-    m_scene.m_dialogLayer->addChild(guide, 0, kGuideTag);
+    m_dialogLayer->addChild(guide, 0, kGuideTag);
     return guide;
 }
 
 void GuideRunner::show(int number)
 {
-    GameBox* box = m_scene.m_box;
+    GameBox* box = m_host.board();
     if (!box)
         return;
     switch (number) {
@@ -164,7 +191,7 @@ void GuideRunner::show(int number)
         propHintGuide(number);
         return;
     case 7:
-        m_scene.m_guideStep = 7;
+        m_guideStep = 7;
         break;
     case 8:
         challengeScoreGuide();
@@ -176,10 +203,11 @@ void GuideRunner::show(int number)
     if (!row)
         return;
     const SpotOutcome outcome = row->outcome;
-    ze::Node* guide = hollowGuide(row->spot, [outcome](GameScene& scene) {
-        GuideRunner(scene).removeGuide();
+    ze::Node* guide = hollowGuide(row->spot, [this, outcome] {
+        removeGuide();
+        GameBox* board = m_host.board();
         if (outcome.unlock)
-            scene.m_box->setLock(false);
+            board->setLock(false);
         if (outcome.raiseCounter >= 0) {
             AllUserData* data = profile();
             if (data->getIsFirstPlayer_mapGame() < outcome.raiseCounter)
@@ -187,13 +215,13 @@ void GuideRunner::show(int number)
             data->saveData();
         }
         if (outcome.levelProp >= 0)
-            scene.propsCallBack(outcome.levelProp);
+            m_props.propsCallBack(outcome.levelProp);
         if (outcome.challengeProp >= 0)
-            scene.propsChallenge(outcome.challengeProp);
+            m_props.propsChallenge(outcome.challengeProp);
         if (outcome.start)
-            scene.m_box->isStarted = true;
+            board->isStarted = true;
         if (outcome.next >= 0)
-            GuideRunner(scene).show(outcome.next);
+            show(outcome.next);
     });
     // The first plays of challenge types 1 and 2 introduce their combo tiles.
     if (guide && (number == 18 || number == 20)) {
@@ -202,21 +230,20 @@ void GuideRunner::show(int number)
     }
 }
 
-ze::Node* GuideRunner::hollowGuide(const Spot& spot, const std::function<void(GameScene&)>& onSpot)
+ze::Node* GuideRunner::hollowGuide(const Spot& spot, const std::function<void()>& onSpot)
 {
     ze::Node* guide = openGuide(spot.number);
     if (!guide)
         return nullptr;
-    GameScene* scene = &m_scene;
     const TouchType wanted = spot.onBegan ? TouchType::BEGAN : TouchType::ENDED;
     LoadScene::createColorbgHollow(
         guide, spot.rect.origin, spot.rect.size,
-        [scene, wanted, onSpot](ze::Ref*, TouchType type) {
-            if (type != wanted || !GuideRunner(*scene).isShowing())
+        [this, wanted, onSpot](ze::Ref*, TouchType type) {
+            if (type != wanted || !isShowing())
                 return;
             // A copy: removing the guide destroys the mask that holds this handler.
-            const std::function<void(GameScene&)> act = onSpot;
-            act(*scene);
+            const std::function<void()> act = onSpot;
+            act();
         },
         0, spot.swallow);
     if (spot.handDelay <= 0) {
@@ -224,26 +251,25 @@ ze::Node* GuideRunner::hollowGuide(const Spot& spot, const std::function<void(Ga
         return guide;
     }
     const std::string name = guide->getName();
-    scene->runAction(ze::Sequence::create(ze::DelayTime::create(spot.handDelay), ze::CallFunc::create([scene, name, spot] {
-        ze::Node* shown = GuideRunner(*scene).current();
+    m_host.playNode()->runAction(ze::Sequence::create(ze::DelayTime::create(spot.handDelay), ze::CallFunc::create([this, name, spot] {
+        ze::Node* shown = current();
         if (shown && shown->getName() == name)
             addHand(shown, spot.dragHand, spot.hand);
     })));
     return guide;
 }
 
-void GuideRunner::blurGuide(int number, const ze::Vec2& circle, const ze::Vec2& hand, void (*next)(GameScene&))
+void GuideRunner::blurGuide(int number, const ze::Vec2& circle, const ze::Vec2& hand, int next)
 {
     ze::Node* guide = openGuide(number);
     if (!guide)
         return;
-    GameScene* scene = &m_scene;
-    auto close = [scene, next] {
-        GuideRunner(*scene).removeGuide();
-        next(*scene);
+    auto close = [this, next] {
+        removeGuide();
+        show(next);
     };
-    LoadScene::createColorbgBlur(guide, circle, [scene, close](ze::Ref*, TouchType type) {
-        if (type != TouchType::ENDED || !GuideRunner(*scene).isShowing())
+    LoadScene::createColorbgBlur(guide, circle, [this, close](ze::Ref*, TouchType type) {
+        if (type != TouchType::ENDED || !isShowing())
             return;
         const auto act = close;  // a copy: the mask holding this handler goes with the guide
         act();
@@ -255,16 +281,16 @@ void GuideRunner::blurGuide(int number, const ze::Vec2& circle, const ze::Vec2& 
 void GuideRunner::clockGuide()
 {
     ze::log("void GameScene::newGuide0()");
-    blurGuide(0, ze::Vec2(11, 858), ze::Vec2(62, 920), [](GameScene& scene) { GuideRunner(scene).show(1); });
+    blurGuide(0, ze::Vec2(11, 858), ze::Vec2(62, 920), 1);
 }
 
 void GuideRunner::scoreGuide()
 {
     // The circle sits on the score label wherever the layout puts it.
-    ze::Node* label = m_scene.m_scoreLabel;
-    const ze::Vec2 centre = label ? m_scene.convertToNodeSpace(label->convertToWorldSpaceAR(ze::Vec2())) : ze::Vec2(508, 699);
+    ze::Node* label = m_effects.scoreLabel();
+    const ze::Vec2 centre = label ? m_host.playNode()->convertToNodeSpace(label->convertToWorldSpaceAR(ze::Vec2())) : ze::Vec2(508, 699);
     const ze::Vec2 circle(centre.x - kCircleHalf, centre.y - kCircleHalf);
-    blurGuide(2, circle, circle + ze::Vec2(40, 64), [](GameScene& scene) { GuideRunner(scene).show(3); });
+    blurGuide(2, circle, circle + ze::Vec2(40, 64), 3);
     if (!isShowing() || !label)
         return;
     auto* grow = ze::ScaleBy::create(0.4f, 2);
@@ -274,67 +300,63 @@ void GuideRunner::scoreGuide()
 
 void GuideRunner::propHintGuide(int number)
 {
-    GameBox* box = m_scene.m_box;
+    GameBox* box = m_host.board();
     // The add-time lesson belongs to level 1's first play (the board has just moved its counter
     // on to 0) and to the first challenge.
     if (box->gAwardtime != -1 || (number == 6 && !isTutorialLevel(1, 0)))
         return;
-    m_scene.pauseGame();
+    m_host.pauseGame();
     ze::log("hand ----------------pauseGame()-----------------");
     const bool level = number == 6;
-    hollowGuide({number, kAddTimeSpot, true, false, kAddTimeHand, true, 0}, [level](GameScene& scene) {
-        ze::Node* guide = GuideRunner(scene).current();
+    hollowGuide({number, kAddTimeSpot, true, false, kAddTimeHand, true, 0}, [this, level] {
+        ze::Node* guide = current();
         ze::Node* hand = guide ? guide->getChildByName("hand") : nullptr;
         if (!hand)
             return;
         ze::log("hand ----------------------------------------------------");
-        ze::Node* button = scene.propButton(0);
-        setButtonLook(button, level ? "f_plist/fruit_P_0_C.png" : "f_challenge/challenge_p00.png", scene.m_pressScale);
-        ze::Node* panel = button ? button->getParent() : nullptr;
-        scene.propsColorBg(panel ? panel->getPosition() : ze::Vec2(), button ? button->getPosition() : ze::Vec2(), 0);
+        setButtonLook(m_props.propButton(0), level ? "f_plist/fruit_P_0_C.png" : "f_challenge/challenge_p00.png", PropBar::kPressScale);
+        m_props.propsColorBg(0);
         hand->removeFromParent();
         // The guide node came after the pause, so its own actions still run.
-        GameScene* target = &scene;
-        guide->runAction(ze::Sequence::create(ze::DelayTime::create(2), ze::CallFunc::create([target, level] {
-            setButtonLook(target->propButton(0), level ? "f_plist/fruit_P_0.png" : "f_challenge/challenge_pp0.png", 1);
-            target->propsRemoveColorBg();
+        guide->runAction(ze::Sequence::create(ze::DelayTime::create(2), ze::CallFunc::create([this, level] {
+            setButtonLook(m_props.propButton(0), level ? "f_plist/fruit_P_0.png" : "f_challenge/challenge_pp0.png", 1);
+            m_props.propsRemoveColorBg();
             if (level) {
                 ze::log("hand ---------------------propsCallBack------------------");
-                target->propsCallBack(0);
+                m_props.propsCallBack(0);
             } else {
-                target->propsChallenge(0);
+                m_props.propsChallenge(0);
             }
-            target->resumeGame();
-            GuideRunner(*target).removeGuide();
+            m_host.resumeGame();
+            removeGuide();
         })));
     });
 }
 
 void GuideRunner::challengeScoreGuide()
 {
-    GameScene* scene = &m_scene;
-    scene->runAction(ze::Sequence::create(ze::DelayTime::create(1), ze::CallFunc::create([scene] {
-        GuideRunner runner(*scene);
-        if (runner.isShowing())
+    ze::Node* play = m_host.playNode();
+    play->runAction(ze::Sequence::create(ze::DelayTime::create(1), ze::CallFunc::create([this, play] {
+        if (isShowing())
             return;
-        scene->pauseGame();
+        m_host.pauseGame();
         // Opened after the pause, so that its own slide and time-out run.
-        ze::Node* guide = runner.openGuide(8);
+        ze::Node* guide = openGuide(8);
         // The upper circle sits on the target panel wherever the layout puts it.
         ze::Vec2 upper(193, 796);
-        if (ze::Node* target = scene->m_challengeGoalPanel) {
-            const ze::Vec2 centre = scene->convertToNodeSpace(target->convertToWorldSpaceAR(ze::Vec2()));
+        if (ze::Node* target = m_goals.challengeGoalPanel()) {
+            const ze::Vec2 centre = play->convertToNodeSpace(target->convertToWorldSpaceAR(ze::Vec2()));
             upper = ze::Vec2(centre.x - kCircleHalf, centre.y - kCircleHalf);
         }
         ze::Node* layout = slideInLayout(guide, "f_newguide/challenge_score.csb");
-        auto close = [scene, layout] {
-            ze::Node* shown = GuideRunner(*scene).current();
+        auto close = [this, layout] {
+            ze::Node* shown = current();
             if (!shown || shown->getActionByTag(kCloseTag))
                 return;
-            auto finish = ze::CallFunc::create([scene] {
-                GuideRunner(*scene).removeGuide();
-                scene->resumeGame();
-                GuideRunner(*scene).show(9);
+            auto finish = ze::CallFunc::create([this] {
+                removeGuide();
+                m_host.resumeGame();
+                show(9);
             });
             ze::Action* slide = layout ? static_cast<ze::Action*>(ze::Sequence::create(
                                              ze::DelayTime::create(kSlideSeconds), finish))

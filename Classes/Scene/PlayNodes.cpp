@@ -1,8 +1,11 @@
 #include "Scene/PlayNodes.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/CSLoader.h"
@@ -76,3 +79,48 @@ void PlayNodes::tintByHue(ze::Node* effect, float hue)
 }
 
 void PlayNodes::showAdvertisement(int id) { ze::log("showAdvertisement(%d)", id); }
+
+std::string PlayNodes::format(const char* pattern, int value)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string PlayNodes::format(const char* pattern, int a, int b)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+ze::Action* PlayNodes::after(ze::Node* node, float seconds, const std::function<void()>& callback)
+{
+    return node->runAction(ze::Sequence::create(ze::DelayTime::create(seconds), ze::CallFunc::create(callback)));
+}
+
+void PlayNodes::wobble(ze::Node* node, float a, float b, float c, int tag)
+{
+    std::vector<ze::FiniteTimeAction*> steps;
+    for (float angle : {a, 0.0f, -a, 0.0f, b, 0.0f, -b, 0.0f, c, 0.0f, -c, 0.0f}) {
+        ze::ActionInterval* turn = ze::RotateTo::create(0.08f, angle);
+        steps.push_back(angle != 0 ? static_cast<ze::FiniteTimeAction*>(ze::EaseSineOut::create(turn))
+                                   : static_cast<ze::FiniteTimeAction*>(ze::EaseSineIn::create(turn)));
+    }
+    ze::Action* shake = ze::Sequence::createWithVector(steps);
+    shake->setTag(tag);
+    node->runAction(shake);
+}
+
+bool PlayNodes::openDialog(ze::Node* container, LayerNode kind, int arg, int tag, int z)
+{
+    if (container->getChildByTag(tag))
+        return true;
+    ze::Layer* dialog = PublicApi::GetInstance()->createLayer(kind, arg);
+    if (!dialog) {
+        ze::log("GameScene: dialog kind %d is not available; the play goes on", static_cast<int>(kind));
+        return false;
+    }
+    container->addChild(dialog, z, tag);
+    return true;
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "Data/PublicApi.h"
+
 namespace ze {
+class Action;
 class Node;
 class Sprite;
 }  // namespace ze
@@ -27,4 +31,15 @@ public:
     // Tints an effect by a hue rotation (radians) of its fruit colour.
     static void tintByHue(ze::Node* effect, float hue);
     static void showAdvertisement(int id);
+    // A picture, font or label text numbered by printf pattern.
+    static std::string format(const char* pattern, int value);
+    static std::string format(const char* pattern, int a, int b);
+
+    // Runs callback on node after seconds: an action, so pausing the node holds it.
+    static ze::Action* after(ze::Node* node, float seconds, const std::function<void()>& callback);
+    // Swings node to +-a, +-b, +-c degrees and back in twelve steps of 0.08 s (action tag).
+    static void wobble(ze::Node* node, float a, float b, float c, int tag);
+    // Adds a dialog of kind to container under tag unless one is there. False when the dialog
+    // kind cannot be built yet: the caller then lets the play go on.
+    static bool openDialog(ze::Node* container, LayerNode kind, int arg, int tag, int z = 0);
 };

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "Data/SoundManager.h"
-#include "Scene/GameScene.h"
+#include "Scene/PlayHost.h"
 #include "Scene/PlayAnimation.h"
 #include "Scene/PlayNodes.h"
 #include "engine/actions/Actions.h"
@@ -50,7 +50,7 @@ void playThrottled(ze::Node* scene, bool& busy, float seconds, std::initializer_
     for (const char* file : files)
         sound()->playWave(file, false, 0);
     bool* flag = &busy;
-    scene->runAction(ze::Sequence::create(ze::DelayTime::create(seconds), ze::CallFunc::create([flag] { *flag = false; })));
+    PlayNodes::after(scene, seconds, [flag] { *flag = false; });
 }
 
 // An animation of a one-shot movement that removes itself when the movement completes.
@@ -75,6 +75,18 @@ ze::Node* addAnimation(ze::Node* parent, const char* file, const char* armature,
 
 }  // namespace
 
+void SisterFight::attach(ze::Node* panelTop, ze::Node* panelTopCut)
+{
+    m_panelTop = panelTop;
+    m_panelTopCut = panelTopCut;
+}
+
+void SisterFight::initSister()
+{
+    m_sister = PlayNodes::child(m_panelTop, "nv");
+    PlayAnimation::play(m_sister, "daiji", true);
+}
+
 int SisterFight::hitsFor(int count)
 {
     if (count <= 0)
@@ -97,7 +109,7 @@ void SisterFight::girlsCutFruit(ze::Sprite* fruit, TileType kind)
         return;
     const ze::Vec2 cutPoint(410 + 10 * uniform(), -34 + 10 * uniform());
     const ze::Vec2 flightEnd(352 + 10 * uniform(), 782 + 10 * uniform());
-    const ze::Vec2 sister = m_scene.m_sister ? m_scene.m_sister->getPosition() : kSisterRest;
+    const ze::Vec2 sister = m_sister ? m_sister->getPosition() : kSisterRest;
     ze::log("pos== %f, %f", sister.x, sister.y);
     ze::log("pos_end== %f, %f", cutPoint.x, cutPoint.y);
     PlayAnimation::load(kCutFile);
@@ -109,32 +121,31 @@ void SisterFight::girlsCutFruit(ze::Sprite* fruit, TileType kind)
     curve.controlPoint_1 = start + ze::Vec2(static_cast<float>(-kTilePitch), d / 3);
     curve.controlPoint_2 = start + ze::Vec2(-261, 2 * d / 3);
     curve.endPosition = flightEnd;
-    GameScene* scene = &m_scene;
     fruit->runAction(ze::Sequence::create(ze::EaseBounceIn::create(ze::MoveBy::create(0.2f, ze::Vec2(0, -20))),
-                                          ze::BezierTo::create(0.7f, curve), ze::CallFunc::create([scene, cutPoint, flightEnd, kind] {
-                                              SisterFight(*scene).fruitArrived(cutPoint, flightEnd, kind);
+                                          ze::BezierTo::create(0.7f, curve), ze::CallFunc::create([this, cutPoint, flightEnd, kind] {
+                                              fruitArrived(cutPoint, flightEnd, kind);
                                           }),
                                           ze::RemoveSelf::create()));
-    scene->runAction(ze::Sequence::create(ze::DelayTime::create(kCutAttackDelay),
-                                          ze::CallFunc::create([scene] { SisterFight(*scene).sisterAttack(); })));
+    m_host.playNode()->runAction(ze::Sequence::create(ze::DelayTime::create(kCutAttackDelay),
+                                          ze::CallFunc::create([this] { sisterAttack(); })));
 }
 
 void SisterFight::fruitArrived(const ze::Vec2& cutPoint, const ze::Vec2& flightEnd, TileType kind)
 {
-    ze::Node* cutPanel = m_scene.m_panelTopCut;
+    ze::Node* cutPanel = m_panelTopCut;
     if (!cutPanel)
         return;
     if (isFruitKind(kind)) {
         playOnce(cutPanel, "fruit_armature", kCutMovements[kind - 1], cutPoint, -1);
         playOnce(cutPanel, "putongxiaochu_", kSplashMovements[kind - 1], ze::Vec2(flightEnd.x, flightEnd.y - kCutPanelY), 1);
     }
-    playThrottled(&m_scene, m_scene.m_isCutSoundPlaying, m_scene.m_cutSoundInterval,
+    playThrottled(m_host.playNode(), m_isCutSoundPlaying, kSoundSeconds,
                   {"fruit_gril_cut.wav", "fruit_common.wav"});
 }
 
 void SisterFight::sisterAttack()
 {
-    ze::Node* sister = m_scene.m_sister;
+    ze::Node* sister = m_sister;
     if (!sister)
         return;
     sister->setPosition(kSisterAttack);
@@ -143,8 +154,8 @@ void SisterFight::sisterAttack()
         PlayAnimation::play(sister, "daiji", true);
     });
     sound()->playWave("fruit_new_jump.ogg", false, 0);
-    playThrottled(&m_scene, m_scene.m_isAttackSoundPlaying, m_scene.m_attackSoundInterval, {"fruit_fengmian.mp3"});
-    if (ze::Node* shadow = PlayNodes::find(m_scene.m_panelTop, "yingzi0")) {
+    playThrottled(m_host.playNode(), m_isAttackSoundPlaying, kSoundSeconds, {"fruit_fengmian.mp3"});
+    if (ze::Node* shadow = PlayNodes::find(m_panelTop, "yingzi0")) {
         shadow->setScale(0.57f);
         shadow->stopAllActions();
         shadow->runAction(ze::Sequence::create(ze::ScaleBy::create(0.2f, 0.8f), ze::ScaleBy::create(0.2f, 1 / 0.8f)));
@@ -154,48 +165,46 @@ void SisterFight::sisterAttack()
 void SisterFight::girlsHitBoss(int count)
 {
     ze::log("girlsHitBoss = %d", count);
-    if (!m_scene.m_boss)
+    if (!m_boss)
         return;  // the boss has not arrived yet
-    m_scene.m_bossHits += hitsFor(count);
+    m_bossHits += hitsFor(count);
     sisterAttack();
-    GameScene* scene = &m_scene;
-    scene->runAction(ze::Sequence::create(ze::DelayTime::create(kHitDelay),
-                                          ze::CallFunc::create([scene] { SisterFight(*scene).strikeBoss(); })));
+    m_host.playNode()->runAction(ze::Sequence::create(ze::DelayTime::create(kHitDelay),
+                                          ze::CallFunc::create([this] { strikeBoss(); })));
 }
 
 void SisterFight::strikeBoss()
 {
-    ze::Node* boss = m_scene.m_boss;
+    ze::Node* boss = m_boss;
     if (!boss)
         return;
-    ze::log("boss %d struck, %d hits", m_scene.m_bossIndex, m_scene.m_bossHits);
+    ze::log("boss %d struck, %d hits", m_bossIndex, m_bossHits);
     sound()->playWave("fruit_boss_hitted.mp3", false, 0);
-    if (ze::Node* slash = m_scene.m_slash) {
+    if (ze::Node* slash = m_slash) {
         slash->setPosition(boss->getPositionX() + kSlashReach, boss->getPositionY());
         PlayAnimation::play(slash, "gongji1", false);
     }
-    const BossLook& look = kBosses[m_scene.m_bossIndex];
+    const BossLook& look = kBosses[m_bossIndex];
     const char* idle = look.idle;
     PlayAnimation::play(boss, look.hit, false, [boss, idle] { PlayAnimation::play(boss, idle, true); });
     boss->stopActionByTag(kBossMoveTag);
-    boss->runAction(ze::MoveTo::create(0.1f, bossPosition(m_scene.m_bossHits)))->setTag(kBossMoveTag);
-    if (m_scene.m_bossHits >= kHitsPerBoss)
+    boss->runAction(ze::MoveTo::create(0.1f, bossPosition(m_bossHits)))->setTag(kBossMoveTag);
+    if (m_bossHits >= kHitsPerBoss)
         nextBossEnters();
 }
 
 void SisterFight::nextBossEnters()
 {
-    m_scene.m_bossIndex = (m_scene.m_bossIndex + 1) % kBossCount;
-    m_scene.m_bossHits = 0;
-    ze::Node* entrance = addBossEnter(m_scene.m_panelTop);
+    m_bossIndex = (m_bossIndex + 1) % kBossCount;
+    m_bossHits = 0;
+    ze::Node* entrance = addBossEnter(m_panelTop);
     sound()->playWave("fruit_boss_enter.mp3", false, 0);
-    GameScene* scene = &m_scene;
-    PlayAnimation::play(entrance, PlayAnimation::kFirstMovement, false, [scene, entrance] {
-        if (ze::Node* boss = scene->m_boss) {
-            const BossLook& look = kBosses[scene->m_bossIndex];
+    PlayAnimation::play(entrance, PlayAnimation::kFirstMovement, false, [this, entrance] {
+        if (ze::Node* boss = m_boss) {
+            const BossLook& look = kBosses[m_bossIndex];
             PlayAnimation::play(boss, look.idle, true);
             boss->stopActionByTag(kBossMoveTag);
-            boss->runAction(ze::MoveTo::create(0.1f, bossPosition(scene->m_bossHits)))->setTag(kBossMoveTag);
+            boss->runAction(ze::MoveTo::create(0.1f, bossPosition(m_bossHits)))->setTag(kBossMoveTag);
             if (ze::Node* shadow = boss->getChildByName("yingzi"))
                 shadow->setPositionY(look.shadowY);
         }
@@ -205,15 +214,14 @@ void SisterFight::nextBossEnters()
 
 void SisterFight::bossArrives()
 {
-    GameScene& s = m_scene;
-    if (s.m_boss)
+    if (m_boss)
         return;
-    ze::Node* boss = addBoss(s.m_panelTop);
+    ze::Node* boss = addBoss(m_panelTop);
     boss->setLocalZOrder(kOverPanelZ);
     boss->setPosition(kBossX, kBossY);
-    s.m_boss = boss;
-    s.m_bossIndex = 0;
-    s.m_bossHits = 0;
+    m_boss = boss;
+    m_bossIndex = 0;
+    m_bossHits = 0;
     PlayAnimation::play(boss, kBosses[0].idle, true);
     if (ze::Sprite* shadow = PlayNodes::sprite(kShadowPicture, false)) {
         shadow->setPosition(-5, kBosses[0].shadowY);
@@ -222,16 +230,16 @@ void SisterFight::bossArrives()
         shadow->setName("yingzi");
         boss->addChild(shadow, -1);
     }
-    if (s.m_sister)
-        s.m_sister->setVisible(true);
+    if (m_sister)
+        m_sister->setVisible(true);
 
     PlayAnimation::load(kSlashFile);
     ze::Node* slash = PlayAnimation::create("daoguang_act");
     slash->setScaleX(-1);
-    s.m_panelTop->addChild(slash, 2);
-    const ze::Vec2 sister = s.m_sister ? s.m_sister->getPosition() : kSisterRest;
+    m_panelTop->addChild(slash, 2);
+    const ze::Vec2 sister = m_sister ? m_sister->getPosition() : kSisterRest;
     slash->setPosition(sister.x - 20, sister.y);
-    s.m_slash = slash;
+    m_slash = slash;
 }
 
 ze::Node* SisterFight::addSister(ze::Node* parent)
@@ -241,12 +249,12 @@ ze::Node* SisterFight::addSister(ze::Node* parent)
     sister->setScale(0.89f);
     sister->setScaleX(-0.89f);
     ze::Vec2 at = kSisterRest;
-    if (ze::Node* nv = PlayNodes::find(m_scene.m_panelTop, "nv")) {
+    if (ze::Node* nv = PlayNodes::find(m_panelTop, "nv")) {
         nv->setVisible(false);
         at = nv->getPosition();
     }
-    if (m_scene.m_panelTop)
-        at = at + m_scene.m_panelTop->getPosition();
+    if (m_panelTop)
+        at = at + m_panelTop->getPosition();
     sister->setPosition(at);
     parent->addChild(sister);
     return sister;

@@ -7,9 +7,11 @@
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
 #include "Data/Session.h"
-#include "Scene/GameScene.h"
+#include "Scene/CompanionMeters.h"
+#include "Scene/GameBox.h"
 #include "Scene/GuideRunner.h"
 #include "Scene/PlayAnimation.h"
+#include "Scene/PlayHost.h"
 #include "Scene/PlayNodes.h"
 #include "Scene/SisterFight.h"
 #include "engine/actions/Actions.h"
@@ -50,15 +52,20 @@ void hangAt(ze::Sprite* sprite, const ze::Vec2& point, const ze::Vec2& centre)
     sprite->setPosition(point);
 }
 
-// The story girl of the panel, playing movement.
-ze::Node* addStoryGirl(GameScene& scene, ze::Node* layer, const char* movement)
+}  // namespace
+
+void StoryPanels::attach(ze::Node* storyLayer, ze::Node* panelTop)
 {
-    ze::Node* girl = SisterFight(scene).addGirl(layer);
+    m_storyLayer = storyLayer;
+    m_panelTop = panelTop;
+}
+
+ze::Node* StoryPanels::addStoryGirl(ze::Node* layer, const char* movement)
+{
+    ze::Node* girl = m_fight.addGirl(layer);
     PlayAnimation::play(PlayNodes::child(girl, "girl0"), movement, true);
     return girl;
 }
-
-}  // namespace
 
 ze::Node* StoryPanels::addShade(ze::Node* layer)
 {
@@ -85,8 +92,7 @@ void StoryPanels::addSpeech(ze::Node* layer, int text, bool mirrored)
 
 void StoryPanels::initDialog(int panel)
 {
-    GameScene& s = m_scene;
-    if (!s.m_storyLayer || panel < 0 || panel > kLastPanel) {
+    if (!m_storyLayer || panel < 0 || panel > kLastPanel) {
         ze::log("initDialog: no story panel %d", panel);
         return;
     }
@@ -100,22 +106,16 @@ void StoryPanels::initDialog(int panel)
     char name[32];
     std::snprintf(name, sizeof name, "storyPanel%d", panel);
     layer->setName(name);
-    s.m_storyLayer->addChild(layer);
+    m_storyLayer->addChild(layer);
     ze::log("initDialog = %d", panel);
 
-    SisterFight fight(s);
+    SisterFight& fight = m_fight;
     switch (panel) {
     case 0: {
-        if (session().curMode != CurMode_gate) {
-            for (const char* name : {"yingzi1", "yingzi2", "cup0", "girl0"})
-                PlayNodes::child(s.m_panelTop, name)->setVisible(false);
-            for (ze::Node* meter : {static_cast<ze::Node*>(s.m_juiceBar), static_cast<ze::Node*>(s.m_energyBar), s.m_ripple}) {
-                if (meter)
-                    meter->setVisible(false);
-            }
-        }
+        if (session().curMode != CurMode_gate)
+            m_companions.showCompanions(false);
         fight.addBoss(layer);
-        addStoryGirl(s, layer, "xiguozi");
+        addStoryGirl(layer, "xiguozi");
         addShade(layer);
         fight.addSister(layer);
         backdrop->setOpacity(0);
@@ -128,7 +128,7 @@ void StoryPanels::initDialog(int panel)
         fight.addBoss(layer);
         addShade(layer);
         backdrop->setOpacity(0);
-        addStoryGirl(s, layer, "shibai");
+        addStoryGirl(layer, "shibai");
         SoundManager::GetInstance()->playWave("fruit_Over_nv_ku.mp3", false, 0);
         addListener(layer, 2);
         break;
@@ -137,30 +137,27 @@ void StoryPanels::initDialog(int panel)
         addShade(layer);
         backdrop->setOpacity(0);
         fight.addBoss(layer);
-        addStoryGirl(s, layer, "shibai");
+        addStoryGirl(layer, "shibai");
         addSpeech(layer, 1, true);
         addListener(layer, 3);
         break;
     case 3: {
         fight.addSister(layer);
         ze::Node* boss = fight.addBoss(layer);
-        ze::Node* girl = addStoryGirl(s, layer, "shibai");
+        ze::Node* girl = addStoryGirl(layer, "shibai");
         girl->runAction(ze::MoveBy::create(0.2f, ze::Vec2(-300, 0)));
-        GameScene* scene = &s;
-        boss->runAction(ze::Sequence::create(ze::MoveBy::create(0.2f, ze::Vec2(-300, 0)), ze::CallFunc::create([scene, layer] {
-            StoryPanels(*scene).addListener(layer, 4);
+        boss->runAction(ze::Sequence::create(ze::MoveBy::create(0.2f, ze::Vec2(-300, 0)), ze::CallFunc::create([this, layer] {
+            addListener(layer, 4);
             addSpeech(layer, 2, false);
         })));
         break;
     }
     default: {
         fight.addSister(layer);
-        ze::Node* entrance = fight.addBossEnter(s.m_panelTop);
+        ze::Node* entrance = fight.addBossEnter(m_panelTop);
         SoundManager::GetInstance()->stopAllWave();
         SoundManager::GetInstance()->playWave("fruit_boss_enter.mp3", false, 0);
-        GameScene* scene = &s;
-        PlayAnimation::play(entrance, PlayAnimation::kFirstMovement, false,
-                            [scene, layer, entrance] { StoryPanels(*scene).bossArrived(layer, entrance); });
+        PlayAnimation::play(entrance, PlayAnimation::kFirstMovement, false, [this, layer, entrance] { bossArrived(layer, entrance); });
         break;
     }
     }
@@ -170,7 +167,7 @@ void StoryPanels::addListener(ze::Node* layer, int next)
 {
     if (!layer)
         return;
-    GameScene* scene = &m_scene;
+    StoryPanels* scene = this;
     auto* touch = ze::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [scene, layer, next](ze::Touch*, ze::Event*) {
@@ -179,20 +176,19 @@ void StoryPanels::addListener(ze::Node* layer, int next)
         ze::log("listener begin");
         layer->stopAllActions();
         layer->removeFromParent();
-        StoryPanels(*scene).initDialog(next);
+        scene->initDialog(next);
         return true;
     };
     layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, layer);
     layer->runAction(ze::Sequence::create(ze::DelayTime::create(kPanelSeconds), ze::CallFunc::create([scene, layer, next] {
         layer->removeFromParent();
-        StoryPanels(*scene).initDialog(next);
+        scene->initDialog(next);
     })));
 }
 
 void StoryPanels::bossArrived(ze::Node* layer, ze::Node* entrance)
 {
-    GameScene& s = m_scene;
-    SisterFight(s).bossArrives();
+    m_fight.bossArrives();
     // The entrance and the last panel (with its stand-in sister) give way to the play.
     entrance->removeFromParent();
     if (layer->getParent())
@@ -202,23 +198,21 @@ void StoryPanels::bossArrived(ze::Node* layer, ze::Node* entrance)
 
 void StoryPanels::chooseGuide()
 {
-    GameScene& s = m_scene;
     AllUserData* data = profile();
     const int c = data->getIsFirstPlayer_challengeGame();
     const int t = session().curChallengeType;
-    auto raiseTo = [data](int counter, int guide, GameScene& scene) {
+    auto raiseTo = [this, data](int counter, int guide) {
         data->setIsFirstPlayer_challengeGame(counter);
         data->saveData();
-        GuideRunner(scene).show(guide);
+        m_guides.show(guide);
     };
+    GameBox* box = m_host.board();
     if (c < 0 && t == 0)
-        raiseTo(0, 7, s);
+        raiseTo(0, 7);
     else if (c < 1 && t == 1)
-        raiseTo(1, 18, s);
-    else if (c > 1)
-        s.m_box->isStarted = true;
-    else if (t == 2)
-        raiseTo(2, 20, s);
+        raiseTo(1, 18);
+    else if (c > 1 || t != 2)
+        box->isStarted = true;
     else
-        s.m_box->isStarted = true;
+        raiseTo(2, 20);
 }

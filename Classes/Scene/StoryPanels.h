@@ -1,6 +1,9 @@
 #pragma once
 
-class GameScene;
+class CompanionMeters;
+class GuideRunner;
+class PlayHost;
+class SisterFight;
 
 namespace ze {
 class Node;
@@ -16,7 +19,13 @@ public:
     static constexpr float kPanelSeconds = 3;
     static constexpr int kPanelTag = 0x5354;
 
-    explicit StoryPanels(GameScene& scene) : m_scene(scene) {}
+    StoryPanels(PlayHost& host, CompanionMeters& companions, SisterFight& fight, GuideRunner& guides)
+        : m_host(host), m_companions(companions), m_fight(fight), m_guides(guides)
+    {
+    }
+
+    // The layer the panels show in, and the top panel the boss enters.
+    void attach(ze::Node* storyLayer, ze::Node* panelTop);
 
     void initDialog(int panel);
     // Panel layer moves on to panel next at a tap on it or kPanelSeconds later.
@@ -28,6 +37,13 @@ private:
     // The story text in its speech frame; mirrored frames belong to the left-hand speaker.
     static void addSpeech(ze::Node* layer, int text, bool mirrored);
     static ze::Node* addShade(ze::Node* layer);
+    // The story girl of the panel, playing movement.
+    ze::Node* addStoryGirl(ze::Node* layer, const char* movement);
 
-    GameScene& m_scene;
+    PlayHost& m_host;
+    CompanionMeters& m_companions;
+    SisterFight& m_fight;
+    GuideRunner& m_guides;
+    ze::Node* m_storyLayer = nullptr;
+    ze::Node* m_panelTop = nullptr;
 };

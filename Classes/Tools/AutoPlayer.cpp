@@ -95,9 +95,9 @@ bool Driver::tryProp(GameScene& scene)
     const bool level = session().curMode == CurMode_gate;
     const int slot = level ? (m_moves / kPropEveryMoves % 2 ? 3 : 1) : 1 + m_moves / kPropEveryMoves % 4;
     const int key = level ? slot : slot + 4;
-    if (data->allProps[key] <= 0 || !scene.propButton(slot))
+    if (data->allProps[key] <= 0 || !scene.props().propButton(slot))
         return false;
-    m_from = m_to = scene.propButton(slot)->convertToWorldSpaceAR(ze::Vec2());
+    m_from = m_to = scene.props().propButton(slot)->convertToWorldSpaceAR(ze::Vec2());
     m_drag = false;
     return true;
 }
@@ -106,7 +106,7 @@ bool Driver::tryProp(GameScene& scene)
 // uncovers, else a tap on the spot (a cell, a prop button, or the circle of a lesson).
 bool Driver::followGuide(GameScene& scene)
 {
-    ze::Node* guide = GuideRunner(scene).current();
+    ze::Node* guide = scene.guides().current();
     ze::Node* spot = guide ? guide->getChildByName(LoadScene::kMaskSpotName) : nullptr;
     if (!spot)
         return false;
@@ -146,8 +146,8 @@ void Driver::tick(float dt)
         }
         return;
     }
-    GameBox* box = scene->m_box;
-    if (GuideRunner(*scene).isShowing()) {
+    GameBox* box = scene->box();
+    if (scene->guides().isShowing()) {
         m_idle += dt;
         if (m_idle < kThinkSeconds || !followGuide(*scene))
             return;
@@ -155,8 +155,8 @@ void Driver::tick(float dt)
         startGesture();
         return;
     }
-    const bool busy = box->getLock() || scene->m_isFruitMoving || !box->isStarted || box->isGameOver ||
-                      !scene->m_isUpdating || box->gAwardtime != -1 || scene->m_IsUsingHammer;
+    const bool busy = box->getLock() || scene->swapInput().isFruitMoving() || !box->isStarted || box->isGameOver ||
+                      !scene->isUpdating() || box->gAwardtime != -1 || scene->props().isHammerSwinging();
     if (busy) {
         m_idle = 0;
         return;
@@ -166,7 +166,7 @@ void Driver::tick(float dt)
         return;
     m_idle = 0;
 
-    if (scene->m_propMode != 0) {
+    if (scene->props().mode() != PropMode::None) {
         // An armed prop waits for a tap: put it on the move's tile.
         AutoMove move = AutoPlayer::bestMove(*scene);
         m_from = m_to = scene->convertToWorldSpace(BoxTile::centreOf(move.col >= 0 ? move.col : 3, move.row >= 0 ? move.row : 4));
@@ -234,7 +234,7 @@ AutoMove AutoPlayer::bestMove(const std::vector<int>& kinds, const std::vector<i
 
 AutoMove AutoPlayer::bestMove(const GameScene& scene)
 {
-    const GameBox& box = *scene.m_box;
+    const GameBox& box = *scene.box();
     std::vector<int> kinds, combos;
     kinds.reserve(static_cast<size_t>(box.cols * box.rows));
     combos.reserve(kinds.capacity());

@@ -75,9 +75,9 @@ void makeCascade(GameBox& box)
 void BM_CascadeFrame(benchmark::State& state)
 {
     GameScene* scene = startPlay(3);
-    scene->m_giftBagState = 1;
-    scene->m_box->gateGoalShown = true;
-    scene->m_box->isStarted = true;
+    scene->setGiftBagState(1);
+    scene->box()->gateGoalShown = true;
+    scene->box()->isStarted = true;
     // The play must outlast every iteration: a goal that is never met and a clock held at the start.
     for (int* goal : session().goalValue)
         goal[1] = 1 << 30;
@@ -86,11 +86,11 @@ void BM_CascadeFrame(benchmark::State& state)
     int bursts = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        scene->m_box->elapsed = 0;
-        makeCascade(*scene->m_box);
-        scene->m_effectCount = 0;
-        scene->m_box->useAllCombo();
-        bursts = scene->m_effectCount;
+        scene->box()->elapsed = 0;
+        makeCascade(*scene->box());
+        scene->setEffectCount(0);
+        scene->box()->useAllCombo();
+        bursts = scene->getEffectCount();
         frames(12);  // the bursts and scores are under way and the fruits are falling
         state.ResumeTiming();
         ze::Director::getInstance()->mainLoop(kFrame);
@@ -117,7 +117,7 @@ void BM_AutoplayMinute(benchmark::State& state)
         frames(static_cast<int>(68 / kFrame));
         state.PauseTiming();
         state.counters["score"] = session().curScore;
-        state.counters["clock"] = scene->m_box->elapsed;
+        state.counters["clock"] = scene->box()->elapsed;
         state.ResumeTiming();
     }
 }

@@ -21,15 +21,15 @@ protected:
     void openPlay(const PlayRequest& request = {PlayRequest::Level, 5})
     {
         startPlay(request, false);
-        scene->m_giftBagState = 1;
+        scene->setGiftBagState(1);
         box->gateGoalShown = true;
         step(0.5f);
     }
-    CompanionMeters meters() { return CompanionMeters(*scene); }
-    SisterFight fight() { return SisterFight(*scene); }
-    float juice() const { return scene->m_juiceBar->getPercentage(); }
-    float energy() const { return scene->m_energyBar->getPercentage(); }
-    ze::Node* top(const char* name) const { return PlayNodes::find(scene->m_panelTop, name); }
+    CompanionMeters& meters() { return scene->companions(); }
+    SisterFight& fight() { return scene->fight(); }
+    float juice() const { return scene->companions().juiceBar()->getPercentage(); }
+    float energy() const { return scene->companions().energyBar()->getPercentage(); }
+    ze::Node* top(const char* name) const { return PlayNodes::find(scene->panelTop(), name); }
     int comboTiles() const
     {
         int n = 0;
@@ -49,23 +49,23 @@ using BossTest = CompanionFixture;
 TEST_F(JuiceTest, DrainStopsAtTheFloorAndSaddensTheGirlOnceUntilFruitArrives)
 {
     openPlay();
-    scene->m_juiceBar->setPercentage(20);
-    scene->m_isHornBusy = true;  // no line, so only the juice decides her looks
+    scene->companions().juiceBar()->setPercentage(20);
+    meters().setHornBusy(true);  // no line, so only the juice decides her looks
     for (int i = 0; i < 240; ++i)
         meters().updateJuice(1.0f / 60, 0);
     EXPECT_FLOAT_EQ(juice(), CompanionMeters::kJuiceFloor);
-    EXPECT_EQ(scene->m_girlState, CompanionMeters::Sad);
-    EXPECT_TRUE(scene->m_juiceLowLatch);
-    EXPECT_NEAR(scene->m_ripple->getPositionY(), CompanionMeters::kRippleStart - 4, 1e-3);
+    EXPECT_EQ(scene->companions().girlState(), CompanionMeters::Sad);
+    EXPECT_TRUE(scene->companions().lowLineSpoken());
+    EXPECT_NEAR(scene->companions().ripple()->getPositionY(), CompanionMeters::kRippleStart - 4, 1e-3);
 
-    scene->m_girlState = CompanionMeters::Sipping;
+    meters().updateSmallGirl(CompanionMeters::Sipping);
     meters().updateJuice(1.0f / 60, 0);
-    EXPECT_EQ(scene->m_girlState, CompanionMeters::Sipping) << "the latch saddens her only once";
+    EXPECT_EQ(scene->companions().girlState(), CompanionMeters::Sipping) << "the latch saddens her only once";
 
-    scene->m_girlState = CompanionMeters::Sad;
+    meters().updateSmallGirl(CompanionMeters::Sad);
     meters().updateJuice(1, 1);
     step(0.2f);
-    EXPECT_EQ(scene->m_girlState, CompanionMeters::Sipping);
+    EXPECT_EQ(scene->companions().girlState(), CompanionMeters::Sipping);
     EXPECT_NEAR(juice(), CompanionMeters::kJuiceFloor + 81.8f / 48 * 1.7f, 1e-3);
 }
 
@@ -86,12 +86,12 @@ TEST_F(JuiceTest, FillsClampAtTheTopAndKeepTheGirlHappy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         openPlay();
-        scene->m_juiceHighLatch = true;  // the high line was spoken already
-        scene->m_juiceBar->setPercentage(c.start);
+        meters().setHornBusy(true);  // no line, so only the juice decides her looks
+        scene->companions().juiceBar()->setPercentage(c.start);
         meters().updateJuice(c.fruits, 1);
         step(0.2f);
         EXPECT_NEAR(juice(), c.expected, 1e-3);
-        EXPECT_EQ(scene->m_girlState, c.girl);
+        EXPECT_EQ(scene->companions().girlState(), c.girl);
     }
 }
 
@@ -114,41 +114,41 @@ TEST_F(JuiceTest, ThreeFruitfulRemovalsInARowPraiseThePlayerUnlessMuted)
             if (c.resetBetween && i == 1)
                 scene->setFillCount(0);
         }
-        ze::Node* caption = PlayNodes::find(PlayNodes::find(scene->m_panelTop, "horn_panel"), "horn_zi4");
+        ze::Node* caption = PlayNodes::find(PlayNodes::find(scene->panelTop(), "horn_panel"), "horn_zi4");
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(top("horn_act")->isVisible(), c.speaks);
         EXPECT_EQ(caption->isVisible(), c.speaks);
-        EXPECT_EQ(scene->m_isHornBusy, c.speaks || c.muted);
+        EXPECT_EQ(scene->companions().isHornBusy(), c.speaks || c.muted);
         if (!c.speaks)
             continue;
         step(1);
         EXPECT_LT(caption->getPositionX(), CompanionMeters::kCaptionRestX) << "the caption scrolls";
         step(2.5f);
         EXPECT_FALSE(top("horn_act")->isVisible()) << "line 4 lasts 3 s";
-        EXPECT_EQ(scene->m_voiceId, -1);
+        EXPECT_EQ(scene->companions().voiceId(), -1);
         EXPECT_FLOAT_EQ(caption->getPositionX(), CompanionMeters::kCaptionRestX);
         step(1);
-        EXPECT_FALSE(scene->m_isHornBusy) << "the girl is free again 4 s later";
+        EXPECT_FALSE(scene->companions().isHornBusy()) << "the girl is free again 4 s later";
     }
 }
 
 TEST_F(JuiceTest, LowJuiceSpeaksEveryOtherTime)
 {
     openPlay();
-    scene->m_juiceBar->setPercentage(33);
+    scene->companions().juiceBar()->setPercentage(33);
     meters().updateJuice(1, 0);  // 31.3: below the mid mark
-    EXPECT_EQ(scene->m_girlState, CompanionMeters::Talking);
+    EXPECT_EQ(scene->companions().girlState(), CompanionMeters::Talking);
     EXPECT_TRUE(top("horn_act")->isVisible());
-    EXPECT_EQ(scene->m_hornCount, 1);
+    EXPECT_EQ(scene->companions().hornCount(), 1);
     step(4.5f);
-    scene->m_juiceBar->setPercentage(40);
+    scene->companions().juiceBar()->setPercentage(40);
     meters().updateJuice(0.01f, 0);  // back above: the latches clear
-    EXPECT_FALSE(scene->m_juiceMidLatch);
-    scene->m_juiceBar->setPercentage(33);
+    EXPECT_FALSE(scene->companions().midLineSpoken());
+    scene->companions().juiceBar()->setPercentage(33);
     meters().updateJuice(1, 0);
-    EXPECT_TRUE(scene->m_juiceMidLatch);
+    EXPECT_TRUE(scene->companions().midLineSpoken());
     EXPECT_FALSE(top("horn_act")->isVisible()) << "the second time she keeps quiet";
-    EXPECT_EQ(scene->m_hornCount, 2);
+    EXPECT_EQ(scene->companions().hornCount(), 2);
 }
 
 TEST_F(EnergyTest, TwentyNineTilesFillAnEmptyMeterAndAwardOneComboTile)
@@ -173,7 +173,7 @@ TEST_F(EnergyTest, TwentyNineTilesFillAnEmptyMeterAndAwardOneComboTile)
 TEST_F(EnergyTest, DrainsWithTimeAndNeverBelowEmpty)
 {
     openPlay();
-    scene->m_energyBar->setPercentage(10);
+    scene->companions().energyBar()->setPercentage(10);
     meters().updateEnery(2.4f, 0);
     EXPECT_NEAR(energy(), 5, 1e-3);
     meters().updateEnery(10, 0);
@@ -195,28 +195,28 @@ TEST_F(BossTest, RemovalsPushTheBossUntilTheNextOneEnters)
     openPlay({PlayRequest::Challenge, 0});
     loadBoard(boardWithoutMoves());  // no removal of the board's own adds hits
     fight().girlsHitBoss(6);
-    EXPECT_EQ(scene->m_bossHits, 0) << "no boss, no hits";
+    EXPECT_EQ(scene->fight().bossHits(), 0) << "no boss, no hits";
 
     fight().bossArrives();
-    ASSERT_NE(scene->m_boss, nullptr);
-    ASSERT_NE(scene->m_slash, nullptr);
-    EXPECT_TRUE(scene->m_sister->isVisible());
+    ASSERT_NE(scene->fight().boss(), nullptr);
+    ASSERT_NE(scene->fight().slash(), nullptr);
+    EXPECT_TRUE(scene->fight().sister()->isVisible());
     fight().girlsHitBoss(6);
     step(0.4f);
-    EXPECT_EQ(scene->m_bossHits, 3);
-    EXPECT_FLOAT_EQ(scene->m_boss->getPositionX(), 204);
-    EXPECT_FLOAT_EQ(scene->m_boss->getPositionY(), 107);
+    EXPECT_EQ(scene->fight().bossHits(), 3);
+    EXPECT_FLOAT_EQ(scene->fight().boss()->getPositionX(), 204);
+    EXPECT_FLOAT_EQ(scene->fight().boss()->getPositionY(), 107);
 
     for (int i = 0; i < 4; ++i)
         fight().girlsHitBoss(7);
     step(0.4f);
-    EXPECT_EQ(scene->m_bossIndex, 1);
-    EXPECT_EQ(scene->m_bossHits, 0);
+    EXPECT_EQ(scene->fight().bossIndex(), 1);
+    EXPECT_EQ(scene->fight().bossHits(), 0);
     ASSERT_NE(top("bossEnter_act"), nullptr) << "the next boss's entrance plays";
     step(3);
     EXPECT_EQ(top("bossEnter_act"), nullptr);
-    EXPECT_FLOAT_EQ(scene->m_boss->getPositionX(), SisterFight::bossPosition(scene->m_bossHits).x) << "back in place";
-    ze::Node* shadow = scene->m_boss->getChildByName("yingzi");
+    EXPECT_FLOAT_EQ(scene->fight().boss()->getPositionX(), SisterFight::bossPosition(scene->fight().bossHits()).x) << "back in place";
+    ze::Node* shadow = scene->fight().boss()->getChildByName("yingzi");
     ASSERT_NE(shadow, nullptr);
     EXPECT_FLOAT_EQ(shadow->getPositionY(), SisterFight::kBosses[1].shadowY);
 }
@@ -227,12 +227,12 @@ TEST_F(BossTest, APushedBackBossStaysInView)
 {
     openPlay({PlayRequest::Challenge, 0});
     fight().bossArrives();
-    ASSERT_NE(scene->m_boss, nullptr);
+    ASSERT_NE(scene->fight().boss(), nullptr);
     for (int index = 0; index < SisterFight::kBossCount; ++index) {
-        PlayAnimation::play(scene->m_boss, SisterFight::kBosses[index].idle, true);
+        PlayAnimation::play(scene->fight().boss(), SisterFight::kBosses[index].idle, true);
         for (int hits = 0; hits < SisterFight::kHitsPerBoss; ++hits) {
-            scene->m_boss->setPosition(SisterFight::bossPosition(hits));
-            const ze::Rect figure = drawnBox(scene->m_boss, "yingzi");
+            scene->fight().boss()->setPosition(SisterFight::bossPosition(hits));
+            const ze::Rect figure = drawnBox(scene->fight().boss(), "yingzi");
             SCOPED_TRACE(std::to_string(index) + " after " + std::to_string(hits) + " hits");
             EXPECT_GE(shareOnScreen(figure), 0.6f);
             EXPECT_GE(figure.getMinY(), 645 + 28) << "the feet stay above the progress bar and the board";

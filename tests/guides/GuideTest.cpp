@@ -25,7 +25,7 @@ protected:
         profile()->setIsFirstPlayer_challengeGame(challengeCounter);
         startPlay(request, false);
     }
-    ze::Node* guide() const { return scene->m_dialogLayer->getChildByTag(GuideRunner::kGuideTag); }
+    ze::Node* guide() const { return scene->guides().current(); }
     std::string guideName() const { return guide() ? guide()->getName() : ""; }
     bool hasHand() const { return guide() && guide()->getChildByName("hand"); }
     // Steps until the named guide shows (true) or seconds have passed (false).
@@ -37,7 +37,7 @@ protected:
     }
     std::string panelName() const
     {
-        const auto& panels = scene->m_storyLayer->getChildren();
+        const auto& panels = scene->storyLayer()->getChildren();
         return panels.empty() ? "" : panels.back()->getName();
     }
     bool waitForPanel(const std::string& name, float seconds)
@@ -48,9 +48,9 @@ protected:
     }
     bool waitForBoss(float seconds)
     {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !scene->m_boss; ++i)
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !scene->fight().boss(); ++i)
             step(1.0f / 60);
-        return scene->m_boss != nullptr;
+        return scene->fight().boss() != nullptr;
     }
 };
 
@@ -75,16 +75,16 @@ TEST_F(LevelGuideTest, TheFirstLevelOnePlayTeachesStepByStep)
     EXPECT_EQ(guideName(), "newGuide1") << "a tap instead of the drag shows the drag guide again";
 
     drag(cell(5, 1), cell(5, 0));
-    EXPECT_EQ(scene->m_guideStep, 1);
-    const float restScale = scene->m_scoreLabel->getScaleX();
+    EXPECT_EQ(scene->guides().step(), 1);
+    const float restScale = scene->effects().scoreLabel()->getScaleX();
     ASSERT_TRUE(waitFor("newGuide2", 1));
     step(0.35f);
-    EXPECT_GT(scene->m_scoreLabel->getScaleX(), restScale * 1.5f) << "the score swells while its guide shows";
+    EXPECT_GT(scene->effects().scoreLabel()->getScaleX(), restScale * 1.5f) << "the score swells while its guide shows";
     EXPECT_GT(std::stoi(labelText("scorelabel")), 0) << "the drag made the first match";
 
     ASSERT_TRUE(waitFor("newGuide3", 3)) << "the score guide closes by itself";
     tapScreen(ze::Vec2(178, 48));  // the hammer's button
-    EXPECT_EQ(scene->m_propMode, 1);
+    EXPECT_EQ(scene->props().mode(), PropMode::Hammer);
     ASSERT_TRUE(waitFor("newGuide4", 0.5f));
 
     step(1.5f);
@@ -103,20 +103,20 @@ TEST_F(LevelGuideTest, TheFirstLevelOnePlayTeachesStepByStep)
 TEST_F(LevelGuideTest, AtFortyNineSecondsTheAddTimePropIsShownAndUsed)
 {
     openPlay({PlayRequest::Level, 1}, -1, 2);
-    scene->m_giftBagState = 1;
+    scene->setGiftBagState(1);
     box->gateGoalShown = true;
     box->isStarted = true;
     box->setLock(false);
     box->elapsed = 11.5f;
     ASSERT_TRUE(waitFor("newGuide6", 2));
     EXPECT_EQ(profile()->getIsFirstPlayer_mapGame(), 0);
-    EXPECT_FALSE(scene->m_isUpdating) << "the play waits";
+    EXPECT_FALSE(scene->isUpdating()) << "the play waits";
     const float bonus = box->bonusTime;
     tapScreen(ze::Vec2(62, 41));
     EXPECT_FALSE(hasHand());
     step(2.1f);
     EXPECT_EQ(guide(), nullptr);
-    EXPECT_TRUE(scene->m_isUpdating);
+    EXPECT_TRUE(scene->isUpdating());
     step(1);
     EXPECT_FLOAT_EQ(box->bonusTime, bonus + 5);
 }
@@ -176,8 +176,8 @@ TEST_F(StoryTest, TheFirstChallengeTellsTheStoryThenTeachesTheDrag)
         SCOPED_TRACE(tapping);
         openPlay({PlayRequest::Challenge, 0}, 3, -1);
         ASSERT_TRUE(waitForPanel("storyPanel0", 8));
-        EXPECT_EQ(scene->m_boss, nullptr);
-        EXPECT_FALSE(PlayNodes::find(scene->m_panelTop, "girl0")->isVisible());
+        EXPECT_EQ(scene->fight().boss(), nullptr);
+        EXPECT_FALSE(PlayNodes::find(scene->panelTop(), "girl0")->isVisible());
         for (int panel = 1; panel <= 4; ++panel) {
             if (tapping) {
                 step(0.3f);
@@ -186,12 +186,12 @@ TEST_F(StoryTest, TheFirstChallengeTellsTheStoryThenTeachesTheDrag)
             ASSERT_TRUE(waitForPanel("storyPanel" + std::to_string(panel), 3.6f)) << panel;
         }
         ASSERT_TRUE(waitForBoss(3));
-        EXPECT_TRUE(scene->m_storyLayer->getChildren().empty()) << "the story gives way to the play";
-        EXPECT_TRUE(scene->m_sister->isVisible());
-        EXPECT_NE(scene->m_slash, nullptr);
+        EXPECT_TRUE(scene->storyLayer()->getChildren().empty()) << "the story gives way to the play";
+        EXPECT_TRUE(scene->fight().sister()->isVisible());
+        EXPECT_NE(scene->fight().slash(), nullptr);
         EXPECT_EQ(profile()->getIsFirstPlayer_challengeGame(), 0);
         EXPECT_EQ(guideName(), "newGuide7");
-        EXPECT_EQ(scene->m_guideStep, 7);
+        EXPECT_EQ(scene->guides().step(), 7);
         EXPECT_FALSE(box->isStarted);
     }
 }
@@ -211,7 +211,7 @@ TEST_F(StoryTest, TheBubblesLeaveTheSpeakersFacesInView)
         SCOPED_TRACE(c.panel);
         ASSERT_TRUE(waitForPanel("storyPanel" + std::to_string(c.panel), 8));
         step(0.5f);  // panel 3 speaks once the others have left
-        ze::Node* panel = scene->m_storyLayer->getChildren().back();
+        ze::Node* panel = scene->storyLayer()->getChildren().back();
         auto* figure = dynamic_cast<ze::Armature*>(PlayNodes::find(panel, c.speaker));
         ASSERT_NE(figure, nullptr);
         ASSERT_NE(figure->getBone("head"), nullptr);
@@ -274,13 +274,13 @@ TEST_F(StoryTest, TheFirstChallengeTeachesTheScoreAndTheProps)
         ASSERT_TRUE(waitForPanel("storyPanel" + std::to_string(panel), 3.6f));
     ASSERT_TRUE(waitFor("newGuide7", 4));
     drag(cell(5, 1), cell(5, 0));
-    EXPECT_EQ(scene->m_guideStep, 8);
+    EXPECT_EQ(scene->guides().step(), 8);
     ASSERT_TRUE(waitFor("newGuide8", 1.5f));
-    EXPECT_FALSE(scene->m_isUpdating) << "the score guide pauses the play";
+    EXPECT_FALSE(scene->isUpdating()) << "the score guide pauses the play";
     ASSERT_TRUE(waitFor("newGuide9", 3.5f)) << "it closes by itself";
-    EXPECT_TRUE(scene->m_isUpdating);
+    EXPECT_TRUE(scene->isUpdating());
     tapScreen(ze::Vec2(269, 42));
-    EXPECT_EQ(scene->m_propMode, 12);
+    EXPECT_EQ(scene->props().mode(), PropMode::ColumnClearer);
     ASSERT_TRUE(waitFor("newGuide10", 0.5f));
     tap(cell(3, 4));
     EXPECT_EQ(guide(), nullptr);

@@ -77,10 +77,10 @@ void PlayFixture::startPlay(const PlayRequest& request, bool started, float scre
     ze::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(540, screenHeight, ze::ResolutionPolicy::ShowAll);
     scene = runPlayScene(request);
     ASSERT_NE(scene, nullptr);
-    box = scene->m_box;
+    box = scene->box();
     ze::Director::getInstance()->mainLoop(0);
     if (started) {
-        scene->m_giftBagState = 1;
+        scene->setGiftBagState(1);
         box->gateGoalShown = true;
         box->isStarted = true;
         step(2);
@@ -108,11 +108,11 @@ void PlayFixture::loadBoard(const std::vector<std::string>& rows)
     BoardText::load(*box, cells);
     box->setLock(false);
     box->glasttime = 0;
-    scene->m_isFruitMoving = false;
+    scene->swapInput().setFruitMoving(false);
     // The random first fill may have scored already: start counting from 0.
-    scene->m_scoreLabel->stopAllActions();
+    scene->effects().scoreLabel()->stopAllActions();
     session().curScore = 0;
-    GameScene::setLabelText(scene->m_scoreLabel, "0");
+    GameScene::setLabelText(scene->effects().scoreLabel(), "0");
 }
 
 void PlayFixture::step(float seconds)
@@ -157,7 +157,7 @@ void PlayFixture::pressBack()
 
 void PlayFixture::tapPropButton(int slot)
 {
-    ze::Node* button = scene->propButton(slot);
+    ze::Node* button = scene->props().propButton(slot);
     ASSERT_NE(button, nullptr);
     tapScreen(button->convertToWorldSpaceAR(ze::Vec2()));
 }

@@ -83,7 +83,7 @@ TEST_F(SwapTest, DragThresholdSeparatesTapsFromSwaps)
         startPlay();
         loadBoard(boardWithOneMove());
         drag(cell(2, 1), below(cell(2, 1), c.distance));
-        EXPECT_EQ(scene->m_isFruitMoving, c.swaps);
+        EXPECT_EQ(scene->swapInput().isFruitMoving(), c.swaps);
         step(0.5f);
         EXPECT_EQ(session().curScore > 0, c.swaps);
     }
@@ -96,12 +96,12 @@ TEST_F(SwapTest, ANonMatchingSwapSlidesBackAndTheBoardStaysLockedUntilItSettles)
     const std::vector<std::string> before = board();
     drag(cell(3, 4), right(cell(3, 4), 60));
     EXPECT_TRUE(box->getLock());
-    EXPECT_TRUE(scene->m_isFruitMoving);
-    EXPECT_TRUE(scene->operateonTile(cell(5, 5)) == false) << "touches are refused while the swap runs";
+    EXPECT_TRUE(scene->swapInput().isFruitMoving());
+    EXPECT_TRUE(scene->swapInput().operateonTile(cell(5, 5)) == false) << "touches are refused while the swap runs";
 
     step(0.3f);
     EXPECT_TRUE(box->getLock()) << "the swap back is under way";
-    EXPECT_FALSE(scene->operateonTile(cell(5, 5)));
+    EXPECT_FALSE(scene->swapInput().operateonTile(cell(5, 5)));
     step(0.1f);
     EXPECT_EQ(board(), before);
     EXPECT_FLOAT_EQ(box->tileAt(3, 4)->sprite->getPosition().x, cell(3, 4).x);
@@ -133,27 +133,29 @@ TEST_F(PropTest, ArmingAndDisarmingGivesThePropBack)
         int mode;  // 0 level, 1 challenge
         int slot;
         int key;
-        int armedMode;
+        PropMode armedMode;
     };
-    const Case cases[] = {{0, 1, 1, 1}, {0, 2, 2, 2}, {0, 3, 3, 3}, {1, 1, 5, 11}, {1, 2, 6, 12}, {1, 3, 7, 13}, {1, 4, 8, 14}};
+    const Case cases[] = {{0, 1, 1, PropMode::Hammer},     {0, 2, 2, PropMode::Exchange},      {0, 3, 3, PropMode::Magic},
+                          {1, 1, 5, PropMode::RowClearer}, {1, 2, 6, PropMode::ColumnClearer}, {1, 3, 7, PropMode::CrossClearer},
+                          {1, 4, 8, PropMode::AreaBomb}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " slot " + std::to_string(c.slot));
         startPlay(c.mode ? PlayRequest{PlayRequest::Challenge, 0} : PlayRequest{PlayRequest::Level, 5});
         loadBoard(boardWithOneMove());
         tapPropButton(c.slot);
-        EXPECT_EQ(scene->m_propMode, c.armedMode);
+        EXPECT_EQ(scene->props().mode(), c.armedMode);
         EXPECT_EQ(stock(c.key), 2);
-        EXPECT_GT(scene->m_propsLayer->getChildrenCount(), 0u) << "the overlay explains the prop";
-        EXPECT_FLOAT_EQ(scene->propButton(c.slot)->getScale(), scene->m_pressScale);
+        EXPECT_GT(scene->props().overlay()->getChildrenCount(), 0u) << "the overlay explains the prop";
+        EXPECT_FLOAT_EQ(scene->props().propButton(c.slot)->getScale(), PropBar::kPressScale);
         const int other = c.slot == 1 ? 2 : 1;
-        EXPECT_FALSE(dynamic_cast<ze::ui::Widget*>(scene->propButton(other))->isEnabled());
+        EXPECT_FALSE(dynamic_cast<ze::ui::Widget*>(scene->props().propButton(other))->isEnabled());
 
         tapPropButton(c.slot);
-        EXPECT_EQ(scene->m_propMode, 0);
+        EXPECT_EQ(scene->props().mode(), PropMode::None);
         EXPECT_EQ(stock(c.key), 3);
-        EXPECT_EQ(scene->m_propsLayer->getChildrenCount(), 0u);
-        EXPECT_FLOAT_EQ(scene->propButton(c.slot)->getScale(), 1);
-        EXPECT_TRUE(dynamic_cast<ze::ui::Widget*>(scene->propButton(other))->isEnabled());
+        EXPECT_EQ(scene->props().overlay()->getChildrenCount(), 0u);
+        EXPECT_FLOAT_EQ(scene->props().propButton(c.slot)->getScale(), 1);
+        EXPECT_TRUE(dynamic_cast<ze::ui::Widget*>(scene->props().propButton(other))->isEnabled());
     }
 }
 
@@ -163,14 +165,14 @@ TEST_F(PropTest, TheHammerRemovesTheTappedTileAndEnds)
     loadBoard(boardWithOneMove());
     tapPropButton(1);
     tap(ze::Vec2(-200, 400));
-    EXPECT_EQ(scene->m_propMode, 1) << "a tap off the board keeps the hammer armed";
+    EXPECT_EQ(scene->props().mode(), PropMode::Hammer) << "a tap off the board keeps the hammer armed";
     tap(cell(4, 4));
-    EXPECT_EQ(scene->m_propMode, 0);
-    EXPECT_TRUE(scene->m_IsUsingHammer);
+    EXPECT_EQ(scene->props().mode(), PropMode::None);
+    EXPECT_TRUE(scene->props().isHammerSwinging());
     EXPECT_TRUE(box->tileAt(4, 4)->isReadyRemove);
     step(2);  // the hammer's swing (1.2 s) has ended
-    EXPECT_FALSE(scene->m_IsUsingHammer);
-    EXPECT_EQ(scene->m_propsLayer->getChildrenCount(), 0u);
+    EXPECT_FALSE(scene->props().isHammerSwinging());
+    EXPECT_EQ(scene->props().overlay()->getChildrenCount(), 0u);
     EXPECT_EQ(stock(1), 2);
 }
 
@@ -185,8 +187,8 @@ TEST_F(PropTest, TheExchangeKeepsANonMatchingSwapAndEnds)
     step(0.5f);
     EXPECT_EQ(box->tileAt(3, 4)->value, right4);
     EXPECT_EQ(box->tileAt(4, 4)->value, left);
-    EXPECT_EQ(scene->m_propMode, 0);
-    EXPECT_EQ(scene->m_propsLayer->getChildrenCount(), 0u);
+    EXPECT_EQ(scene->props().mode(), PropMode::None);
+    EXPECT_EQ(scene->props().overlay()->getChildrenCount(), 0u);
     EXPECT_EQ(stock(2), 2);
 }
 
@@ -202,9 +204,9 @@ TEST_F(PropTest, MagicAndChallengeCombosFireTheTappedTile)
         loadBoard(boardWithOneMove());
         tapPropButton(c.slot);
         tap(cell(4, 4));
-        EXPECT_EQ(scene->m_propMode, 0);
+        EXPECT_EQ(scene->props().mode(), PropMode::None);
         EXPECT_EQ(box->tileAt(4, 4)->value, EMPTY) << "the tile fired as a combo";
-        EXPECT_EQ(scene->m_propsLayer->getChildrenCount(), 0u);
+        EXPECT_EQ(scene->props().overlay()->getChildrenCount(), 0u);
     }
 }
 
@@ -214,17 +216,17 @@ TEST_F(PropTest, AddTimeAndReshuffleActAtOnce)
     loadBoard(boardWithOneMove());
     tapPropButton(0);
     EXPECT_EQ(stock(0), 2);
-    EXPECT_EQ(scene->m_propMode, 0);
+    EXPECT_EQ(scene->props().mode(), PropMode::None);
     step(0.6f);
     EXPECT_FLOAT_EQ(box->bonusTime, 5);
 
     tapPropButton(4);
     EXPECT_EQ(stock(4), 2);
-    EXPECT_FALSE(dynamic_cast<ze::ui::Widget*>(scene->propButton(4))->isEnabled()) << "no second reshuffle within 1 s";
+    EXPECT_FALSE(dynamic_cast<ze::ui::Widget*>(scene->props().propButton(4))->isEnabled()) << "no second reshuffle within 1 s";
     tapPropButton(4);
     EXPECT_EQ(stock(4), 2);
     step(1.1f);
-    EXPECT_TRUE(dynamic_cast<ze::ui::Widget*>(scene->propButton(4))->isEnabled());
+    EXPECT_TRUE(dynamic_cast<ze::ui::Widget*>(scene->props().propButton(4))->isEnabled());
 }
 
 TEST_F(PropTest, TheReshuffleLessonStartsTheClock)
@@ -240,7 +242,7 @@ TEST_F(PropTest, TheReshuffleLessonStartsTheClock)
         SCOPED_TRACE(c.counter);
         PublicApi::GetInstance()->getUserData()->setIsFirstPlayer_mapGame(c.counter);
         startPlay({PlayRequest::Level, 4}, false);
-        scene->propsReset();
+        scene->props().propsReset();
         step(c.seconds);
         EXPECT_TRUE(box->isStarted);
         EXPECT_FALSE(box->getLock());
@@ -257,9 +259,9 @@ TEST_F(PropTest, PressesBeforeTheStartAndWithoutStockSpendNothing)
     box->isStarted = true;
     PublicApi::GetInstance()->getUserData()->allProps[1] = 0;
     tapPropButton(1);
-    EXPECT_EQ(scene->m_propMode, 0) << "no stock opens the shop instead";
+    EXPECT_EQ(scene->props().mode(), PropMode::None) << "no stock opens the shop instead";
     EXPECT_EQ(stock(1), 0);
-    EXPECT_TRUE(scene->m_isUpdating) << "without a shop dialog the play goes on";
+    EXPECT_TRUE(scene->isUpdating()) << "without a shop dialog the play goes on";
 }
 
 TEST_F(PropTest, LockedSlotsFollowTheUnlockedLevels)
@@ -273,7 +275,7 @@ TEST_F(PropTest, LockedSlotsFollowTheUnlockedLevels)
         PublicApi::GetInstance()->getUserData()->setHistoryLevel(c.historyLevel);
         startPlay();
         for (int slot = 0; slot < 5; ++slot)
-            EXPECT_EQ(!dynamic_cast<ze::ui::Widget*>(scene->propButton(slot))->isEnabled(), c.locked[slot]) << slot;
+            EXPECT_EQ(!dynamic_cast<ze::ui::Widget*>(scene->props().propButton(slot))->isEnabled(), c.locked[slot]) << slot;
     }
 }
 
@@ -292,12 +294,12 @@ TEST_F(SceneRulesTest, BackPausesOnlyARunningPlay)
         SCOPED_TRACE(std::to_string(c.started) + std::to_string(c.over) + std::to_string(c.giftDialog));
         startPlay();
         // A stand-in for the pause dialog keeps the scene paused once Back has paused it.
-        scene->m_dialogLayer->addChild(ze::Node::create(), 0, GameScene::kPauseTag);
+        scene->getDialogLayer()->addChild(ze::Node::create(), 0, GameScene::kPauseTag);
         box->isStarted = c.started;
         box->isGameOver = c.over;
         session().giftWhere = c.giftDialog;
         pressBack();
-        EXPECT_EQ(!scene->m_isUpdating, c.pauses);
+        EXPECT_EQ(!scene->isUpdating(), c.pauses);
         session().giftWhere = -1;
     }
 }
@@ -314,14 +316,14 @@ TEST_F(SceneRulesTest, PausingFreezesEveryActionAndTheClock)
     const std::string clock = labelText("timerlabel");
 
     scene->pauseGame();
-    EXPECT_FALSE(scene->m_isUpdating);
+    EXPECT_FALSE(scene->isUpdating());
     step(3);
     EXPECT_FLOAT_EQ(fruit->getPositionX(), x);
     EXPECT_FLOAT_EQ(box->elapsed, elapsed);
     EXPECT_EQ(labelText("timerlabel"), clock);
 
     scene->resumeGame();
-    EXPECT_TRUE(scene->m_isUpdating);
+    EXPECT_TRUE(scene->isUpdating());
     step(0.5f);
     EXPECT_GT(fruit->getPositionX(), x);
     EXPECT_GT(box->elapsed, elapsed);
