@@ -107,7 +107,7 @@ BoxTile* plainFruitFrom(const GameBox& box, int col, int row)
 
 }  // namespace
 
-bool CompanionMeters::inAwardTime() const { return m_scene.m_box && m_scene.m_box->gAwardtime != -1; }
+bool CompanionMeters::inAwardTime() const { return m_scene.m_box && m_scene.m_box->clock.inAwardTime(); }
 
 void CompanionMeters::initJuice()
 {

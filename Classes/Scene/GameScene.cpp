@@ -302,11 +302,7 @@ void GameScene::pauseGame()
     unscheduleUpdate();
     m_isUpdating = false;
     operateAllSchedulerAndActions(this, PAUSE_ALL);
-    if (m_box->isLast10sPlaying) {
-        m_box->isLast10sPlaying = false;
-        sound()->stopWave(static_cast<unsigned>(m_box->gIdx_Last10s));
-        m_box->gIdx_Last10s = -1;
-    }
+    m_box->clock.stopCountdown();
 }
 
 void GameScene::resumeGame()
@@ -398,9 +394,7 @@ void GameScene::initGiftBag1()
 
 void GameScene::addTime(int seconds, int offer)
 {
-    if (offer >= 0 && offer < 3)
-        m_box->addTimeOffer[offer] = 1;
-    m_box->elapsed -= static_cast<float>(seconds);
+    m_box->clock.addTime(static_cast<float>(seconds), offer);
 }
 
 void GameScene::setTimerText(const std::string& text) { setLabelText(m_timerLabel, text); }
@@ -869,7 +863,7 @@ void GameScene::actionHint(const ze::Vec2& pos, int score, TileType kind)
         holder = ze::Node::create();
         addChild(holder, 5, holderName);
     }
-    floatScore(holder, pos, score, m_box->gAwardtime != -1 ? 1.3f : 1.0f, 0);
+    floatScore(holder, pos, score, m_box->clock.inAwardTime() ? 1.3f : 1.0f, 0);
 
     if (challenge) {
         after(this, 0.2f, [this, score, floatScore] {
@@ -907,7 +901,7 @@ void GameScene::labelTone(int hint)
         sound()->stopAllWave();
         sound()->playWave(kHintLooks[kAwardTime].sound, false, 0);
         PlayAnimation::play(banner, "Animation1", false, [this, banner] {
-            m_box->gAwardtime = 2;
+            m_box->clock.setAward(AwardTime::StarsDue);
             banner->removeFromParent();
         }, 1.6f);
         return;
@@ -1084,8 +1078,8 @@ int GameScene::updatePanel(TileType kind, int n)
     bool allMet = goals > 0;
     for (int j = 0; j < goals; ++j)
         allMet = allMet && session().goalValue[j][2] >= session().goalValue[j][1];
-    if (allMet && m_box->gAwardtime == -1)
-        m_box->gAwardtime = 0;
+    if (allMet && !m_box->clock.inAwardTime())
+        m_box->clock.setAward(AwardTime::FiringCombos);
     return result;
 }
 
@@ -1167,11 +1161,7 @@ void GameScene::addGategoal(int phase)
                                        }),
                                        ze::DelayTime::create(2), ze::CallFunc::create([this] { m_box->isStarted = true; })));
     }
-    if (m_box->isLast10sPlaying) {
-        m_box->isLast10sPlaying = false;
-        sound()->stopWave(static_cast<unsigned>(m_box->gIdx_Last10s));
-        m_box->gIdx_Last10s = -1;
-    }
+    m_box->clock.stopCountdown();
 }
 
 void GameScene::startPlay()
@@ -1532,7 +1522,7 @@ void GameScene::propsAddtime()
     sound()->playWave("fruit_awardtime.ogg", false, 0);
     const ze::Vec2 clock(72, 920);
     AwardStreak::fly(m_effectLayer, ze::Vec2(59, 43), clock, [this] {
-        m_box->bonusTime += 5;
+        m_box->clock.bonusTime += 5;
         ze::Label* plus = ze::Label::createWithBMFont("f_addtime/font_addtime1.fnt", format("+%d", 5));
         if (plus) {
             plus->setScale(0.5f);

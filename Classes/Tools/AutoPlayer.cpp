@@ -146,7 +146,7 @@ void Driver::tick(float dt)
         return;
     }
     const bool busy = box->getLock() || scene->m_isFruitMoving || !box->isStarted || box->isGameOver ||
-                      !scene->m_isUpdating || box->gAwardtime != -1 || scene->m_IsUsingHammer;
+                      !scene->m_isUpdating || box->clock.inAwardTime() || scene->m_IsUsingHammer;
     if (busy) {
         m_idle = 0;
         return;

@@ -2,27 +2,14 @@
 
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Scene/GameBox.h"
+#include "Tools/BoardEvent.h"
 #include "Scene/GameBoxDelegate.h"
 #include "Scene/GameBoxObserver.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
-
-// One call of the board to its scene (or one traced board step), as the stand-in saw it.
-struct BoardEvent {
-    // "score", "combo_effect", "burst", "combo_tile", "removal", or the operation's name (always a literal)
-    std::string_view type;
-    int col = -1;
-    int row = -1;
-    int points = 0;
-    int kind = 0;
-    int combo = 0;
-    int count = 0;
-    float value = 0;
-};
 
 // A stand-in for the play scene that records every call the board makes, so that the board
 // can run with no play scene (the board inspector and the board tests). Its scene node is a
