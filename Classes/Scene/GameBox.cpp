@@ -10,11 +10,11 @@
 #include "Data/SoundManager.h"
 #include "Data/Session.h"
 #include "Scene/GameBoxObserver.h"
+#include "Scene/PlayEnding.h"
 #include "Scene/ScriptedLayout.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/ActionEase.h"
-#include "engine/actions/FadeFully.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
@@ -24,7 +24,6 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
@@ -208,9 +207,6 @@ bool GameBox::findHintTiles()
 
 namespace {
 
-constexpr int kResultTag = 123;
-constexpr int kGateModeWon = 0;   // the result screen's won and lost kinds
-constexpr int kGateModeLost = 1;
 constexpr int kMaxAwardStars = 20;
 const ze::Vec2 kClockPosition(67, 917);
 
@@ -252,11 +248,11 @@ void GameBox::update(float dt)
         }
     }
 
-    const int giftBag = scene->getGiftBagState();
-    if (giftBag == -1) {
-        scene->setGiftBagState(0);
+    const StartGiftBag giftBag = scene->getGiftBagState();
+    if (giftBag == StartGiftBag::NotRolled) {
+        scene->setGiftBagState(StartGiftBag::Rolling);
         scene->initGiftBag();
-    } else if (giftBag == 1 && !gateGoalShown) {
+    } else if (giftBag == StartGiftBag::Finished && !gateGoalShown) {
         gateGoalShown = true;
         scene->addGategoal(0);
     }
@@ -322,7 +318,7 @@ void GameBox::offerTime()
     if (offer < 0)
         return;
     // The last-chance gift bag comes before the first offer.
-    if (offer == 0 && scene->getLastChanceState() == -1) {
+    if (offer == 0 && scene->getLastChanceState() == LastChanceBag::NotRolled) {
         scene->initGiftBag1();
         return;
     }
@@ -537,88 +533,10 @@ void GameBox::createGameOver()
 {
     if (!scene)
         return;
-    ze::Node* dialogs = scene->getDialogLayer();
-    if (dialogs && dialogs->getChildByTag(kResultTag))
-        return;
-    scene->propsRemoveColorBg();
-
     bool won = true;
     if (levelPlay())
         won = clock.inAwardTime();
     else if (challengePlay())
         won = session().curScore > challengeTarget(session().curChallengeType);
-
-    if (won) {
-        celebrateWin();
-    } else {
-        showResult(kGateModeLost);
-        scene->updateSmallGirl(1);
-    }
-    SoundManager::GetInstance()->stopMusic();
-}
-
-void GameBox::showResult(int resultKind)
-{
-    if (ze::Node* result = PublicApi::GetInstance()->createLayer(LAYER_OVERGATEMODE, resultKind)) {
-        if (ze::Node* dialogs = scene->getDialogLayer())
-            dialogs->addChild(result, 0, kResultTag);
-    }
-    if (ze::Node* effects = scene->getEffectLayer())
-        effects->removeAllChildren();
-    setTouchEnabled(true);
-}
-
-void GameBox::celebrateWin()
-{
-    ze::Node* effects = scene->getEffectLayer();
-    ze::Node* node = sceneNode();
-    if (!effects || !node)
-        return;
-    ze::LayerColor* shade = ze::LayerColor::create(ze::Color4B(0, 0, 0, 255));
-    shade->setOpacity(0);
-    effects->addChild(shade);
-    shade->runAction(ze::FadeIn::create(0.8f));
-    // Stopped halfway, the shade stays half dark under the celebration.
-    ze::RefPtr<ze::LayerColor> shadeRef(shade);
-    node->runAction(ze::Sequence::create(ze::DelayTime::create(0.4f),
-                                         ze::CallFunc::create([shadeRef] { shadeRef->stopAllActions(); }), nullptr));
-
-    ze::RefPtr<GameBox> self(this);
-    ze::RefPtr<ze::Node> effectsRef(effects);
-    node->runAction(ze::Sequence::create(ze::DelayTime::create(0.3f), ze::CallFunc::create([self, effectsRef] {
-        ze::ArmatureDataManager::getInstance()->addArmatureFileInfo("wanmeiguoguan_act/wanmeiguoguan_act.ExportJson");
-        ze::Armature* cheer = ze::Armature::create("wanmeiguoguan_act");
-        auto showResult = [self] {
-            if (ze::Node* scene = self->sceneNode())
-                scene->runAction(ze::Sequence::create(ze::DelayTime::create(0.1f),
-                                                      ze::CallFunc::create([self] { self->showResult(kGateModeWon); }),
-                                                      nullptr));
-        };
-        if (!cheer) {
-            showResult();  // no celebration to wait for
-            return;
-        }
-        ze::Size win = ze::Director::getInstance()->getWinSize();
-        cheer->setPosition(win.width / 2, win.height / 2);
-        effectsRef->addChild(cheer);
-        cheer->getAnimation()->setMovementEventCallFunc(
-            [showResult](ze::Armature* armature, ze::MovementEventType type, const std::string& movement) {
-                if (type != ze::MovementEventType::COMPLETE || movement != "Animation1")
-                    return;
-                armature->setOpacity(0);
-                showResult();
-            });
-        cheer->getAnimation()->play("Animation1");
-    }), nullptr));
-
-    std::vector<ze::FiniteTimeAction*> bursts{ze::DelayTime::create(0.32f)};
-    for (int i = 0; i < 4; ++i) {
-        bursts.push_back(ze::CallFunc::create([] {
-            SoundManager::GetInstance()->playWave("fruit_za.mp3", false, 0);
-            ze::log("fruit_za.mp3");
-        }));
-        bursts.push_back(ze::DelayTime::create(0.4f));
-    }
-    bursts.push_back(ze::CallFunc::create([] { SoundManager::GetInstance()->playWave("fruit_new_wanmgg.ogg", false, 0); }));
-    node->runAction(ze::Sequence::createWithVector(bursts));
+    PlayEnding::show(ze::RefPtr<GameBox>(this), won);
 }

@@ -120,8 +120,6 @@ private:
     void offerTime();
     void timeUp(float dt);
     void flyAwardStar(BoxTile* tile, int index, int combo);
-    void celebrateWin();
-    void showResult(int resultKind);
     ze::Node* sceneNode() const;
 
     GameBoxObserver* m_observer = nullptr;

@@ -177,14 +177,16 @@ public:
 
     // --- what the board reads and writes -----------------------------------------------------------
     ze::Node* getSceneNode() override { return this; }
-    int getGiftBagState() const override { return m_giftBagState; }
-    void setGiftBagState(int state) override { m_giftBagState = state; }
-    void setLastChanceState(int state) override { m_lastChanceState = state; }
+    StartGiftBag getGiftBagState() const override { return m_giftBagState; }
+    void setGiftBagState(StartGiftBag state) override { m_giftBagState = state; }
+    // The gift-bag roll reports only its end (state 1).
+    void setGiftBagState(int) override { m_giftBagState = StartGiftBag::Finished; }
+    void setLastChanceState(int) override { m_lastChanceState = LastChanceBag::Rolled; }
     void setFruitMoving(bool moving) override { m_isFruitMoving = moving; }
     int getEffectCount() const override { return m_effectCount; }
     void setEffectCount(int count) override { m_effectCount = count; }
     bool hasBoss() const override { return m_boss != nullptr; }
-    int getLastChanceState() const override { return m_lastChanceState; }
+    LastChanceBag getLastChanceState() const override { return m_lastChanceState; }
     int getGuideStep() const override { return m_guideStep; }
     void setGuideStep(int step) override { m_guideStep = step; }
     void setTimerText(const std::string& text) override;
@@ -252,8 +254,8 @@ public:
     bool m_targetReached = false;
     int m_bossIndex = 0;
     int m_bossHits = 0;
-    int m_giftBagState = -1;
-    int m_lastChanceState = -1;
+    StartGiftBag m_giftBagState = StartGiftBag::NotRolled;
+    LastChanceBag m_lastChanceState = LastChanceBag::NotRolled;
     int m_guideStep = 0;
     bool m_IsUsingHammer = false;
 

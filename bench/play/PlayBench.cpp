@@ -75,7 +75,7 @@ void makeCascade(GameBox& box)
 void BM_CascadeFrame(benchmark::State& state)
 {
     GameScene* scene = startPlay(3);
-    scene->m_giftBagState = 1;
+    scene->m_giftBagState = StartGiftBag::Finished;
     scene->m_box->gateGoalShown = true;
     scene->m_box->isStarted = true;
     // The play must outlast every iteration: a goal that is never met and a clock held at the start.

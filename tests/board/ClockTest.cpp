@@ -108,7 +108,7 @@ TEST_F(ClockTest, ALostPlayEndsByTheClockWithOneDeclinedOffer)
 
 TEST_F(ClockTest, TheLastChanceGiftBagComesBeforeTheAddTimeOffer)
 {
-    scene->setLastChanceState(-1);
+    scene->setLastChanceState(LastChanceBag::NotRolled);
     box->clock.elapsed = 60.99f;
     play(kFrame);
     EXPECT_EQ(count("initGiftBag1"), 1);

@@ -21,7 +21,7 @@ protected:
     void openPlay(const PlayRequest& request = {PlayRequest::Level, 5})
     {
         startPlay(request, false);
-        scene->m_giftBagState = 1;
+        scene->m_giftBagState = StartGiftBag::Finished;
         box->gateGoalShown = true;
         step(0.5f);
     }

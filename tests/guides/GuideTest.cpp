@@ -103,7 +103,7 @@ TEST_F(LevelGuideTest, TheFirstLevelOnePlayTeachesStepByStep)
 TEST_F(LevelGuideTest, AtFortyNineSecondsTheAddTimePropIsShownAndUsed)
 {
     openPlay({PlayRequest::Level, 1}, -1, 2);
-    scene->m_giftBagState = 1;
+    scene->m_giftBagState = StartGiftBag::Finished;
     box->gateGoalShown = true;
     box->isStarted = true;
     box->setLock(false);

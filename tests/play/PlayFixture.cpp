@@ -80,7 +80,7 @@ void PlayFixture::startPlay(const PlayRequest& request, bool started, float scre
     box = scene->m_box;
     ze::Director::getInstance()->mainLoop(0);
     if (started) {
-        scene->m_giftBagState = 1;
+        scene->m_giftBagState = StartGiftBag::Finished;
         box->gateGoalShown = true;
         box->isStarted = true;
         step(2);
