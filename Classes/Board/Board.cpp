@@ -44,12 +44,11 @@ Board::Board(int cols, int rows)
 
 // --- match scan -------------------------------------------------------------------------------
 
-bool Board::inVerticalRun(int index) const
+bool Board::inVerticalRun(int index, int row) const
 {
     const int k = m_cells[static_cast<size_t>(index)].kind;
     if (k == EMPTY)
         return false;
-    const int row = index / m_cols;
     auto kindBy = [&](int rowsAway) { return m_cells[static_cast<size_t>(index + rowsAway * m_cols)].kind; };
     const bool down = row > 0 && kindBy(-1) == k;
     const bool up = row + 1 < m_rows && kindBy(1) == k;
@@ -73,12 +72,12 @@ bool Board::check()
         for (int c = 0; c < m_cols; ++c) {
             const int kind = m_cells[static_cast<size_t>(rowStart + c)].kind;
             if (c > 0 && kind != previous) {
-                closeRun(rowStart, runStart, c);
+                closeRun(r, runStart, c);
                 runStart = c;
             }
             previous = kind;
         }
-        closeRun(rowStart, runStart, m_cols);
+        closeRun(r, runStart, m_cols);
     }
     if (m_marked.empty()) {
         // A combo fired by the scan has already run its own removal.
@@ -88,16 +87,17 @@ bool Board::check()
     return true;
 }
 
-// Hands the run of cells [from, to) of the row at rowStart to the vertical extension and the
-// group handler. A run of one or two cells counts only with a vertical run through one of its
-// cells: the common case of none is settled here, without the work lists.
-void Board::closeRun(int rowStart, int from, int to)
+// Hands the run of cells [from, to) of the row to the vertical extension and the group handler.
+// A run of one or two cells counts only with a vertical run through one of its cells: the
+// common case of none is settled here, without the work lists.
+void Board::closeRun(int row, int from, int to)
 {
     const int n = to - from;
+    const int rowStart = row * m_cols;
     if (n < 3) {
         bool vertical = false;
         for (int c = from; c < to && !vertical; ++c)
-            vertical = inVerticalRun(rowStart + c);
+            vertical = inVerticalRun(rowStart + c, row);
         if (!vertical)
             return;
     }
@@ -119,7 +119,8 @@ void Board::handleRun(int n)
         return;
     auto extend = [this](int i) {
         const int index = m_workLists[static_cast<size_t>(i)][0];
-        return inVerticalRun(index) ? extendVertically(index % m_cols, index / m_cols, i) : 0;
+        const int row = index / m_cols;
+        return inVerticalRun(index, row) ? extendVertically(index % m_cols, row, i) : 0;
     };
     // Groups of one or two cells do nothing in the handler, so they are not handed to it.
     auto handle = [this](int count, int first, int end) {
@@ -146,7 +147,7 @@ int Board::extendVertically(int col, int row, int listIndex)
     if (!cell || cell->kind == EMPTY || listIndex < 0 || listIndex >= workListCount())
         return 0;
     const int index = row * m_cols + col;
-    if (!inVerticalRun(index))
+    if (!inVerticalRun(index, row))
         return 0;
     const int kind = cell->kind;
     auto indexBy = [&](int offset) { return index + offset * m_cols; };

@@ -90,8 +90,8 @@ public:
     bool reshuffle();
 
 private:
-    bool inVerticalRun(int index) const;
-    void closeRun(int rowStart, int from, int to);
+    bool inVerticalRun(int index, int row) const;
+    void closeRun(int row, int from, int to);
     void handleRun(int n);
     void handleGroup(int count, int first, int end);
     void clearWorkLists(int used);

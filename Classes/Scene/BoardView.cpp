@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Board/Board.h"
 #include "Data/SoundManager.h"
@@ -21,6 +22,12 @@ constexpr int kSelectionActionTag = 0;
 constexpr float kFallStepTime = 0.2f;
 constexpr float kRemoveDelay = 0.2f;
 constexpr float kGoalRemoveDelay = 0.3f;
+
+const char* sourceName()
+{
+    const char* slash = std::strrchr(__FILE__, '/');
+    return slash ? slash + 1 : __FILE__;
+}
 
 }  // namespace
 
@@ -161,10 +168,10 @@ bool BoardView::anyFruitActing() const
         if (!tile->sprite)
             continue;
         if (tile->sprite->getNumberOfRunningActions() > 0) {
-            ze::log("BoardView: tile(%d,%d) is running an action", tile->x, tile->y);
+            ze::log("%s  %d   tile(%d,%d)->is RunningAction !", sourceName(), __LINE__, tile->x, tile->y);
             return true;
         }
-        ze::log("BoardView: tile(%d,%d) is not running an action", tile->x, tile->y);
+        ze::log("%s  %d   tile(%d,%d)->not RunningAction !", sourceName(), __LINE__, tile->x, tile->y);
     }
     return false;
 }

@@ -97,7 +97,8 @@ void BoardText::load(GameBox& box, const std::vector<BoardCell>& cells)
         tile->sprite = BoxTile::spriteWithFrame(name);
         tile->sprite->setPosition(tile->piexlPosition());
         parent->addChild(tile->sprite);
-        tile->showCombo(tile->comboType);
+        if (tile->comboType != COMBO_NONE)
+            tile->showCombo(tile->comboType);
     }
 }
 
