@@ -44,40 +44,37 @@ Board::Board(int cols, int rows)
 
 // --- match scan -------------------------------------------------------------------------------
 
-bool Board::inVerticalRun(int index, int row) const
-{
-    const int k = m_cells[static_cast<size_t>(index)].kind;
-    if (k == EMPTY)
-        return false;
-    auto kindBy = [&](int rowsAway) { return m_cells[static_cast<size_t>(index + rowsAway * m_cols)].kind; };
-    const bool down = row > 0 && kindBy(-1) == k;
-    const bool up = row + 1 < m_rows && kindBy(1) == k;
-    if (down && up)
-        return true;
-    if (down)
-        return row > 1 && kindBy(-2) == k;
-    return up && row + 2 < m_rows && kindBy(2) == k;
-}
-
 bool Board::check()
 {
     const unsigned removalsBefore = m_removalRuns;
     clearWorkLists(static_cast<int>(m_workLists.size()));
     for (int r = 0; r < m_rows; ++r) {
-        // A run is handed over when the next kind (or the row's end) is reached; kinds are
-        // read as the scan passes, since a combo fired by the handler changes the board.
         const int rowStart = r * m_cols;
+        // A run of one or two cells counts only with a vertical run through one of its cells:
+        // the common case of none is settled here, without the work lists.
+        auto closeRun = [&](int from, int to) {
+            if (to - from < 3) {
+                bool vertical = false;
+                for (int c = from; c < to && !vertical; ++c)
+                    vertical = inVerticalRun(rowStart + c, r);
+                if (!vertical)
+                    return;
+            }
+            handOverRun(r, from, to);
+        };
+        // A run is closed when the next kind (or the row's end) is reached; kinds are read as
+        // the scan passes, since a combo fired by the handler changes the board.
         int runStart = 0;
         int previous = -1;
         for (int c = 0; c < m_cols; ++c) {
             const int kind = m_cells[static_cast<size_t>(rowStart + c)].kind;
             if (c > 0 && kind != previous) {
-                closeRun(r, runStart, c);
+                closeRun(runStart, c);
                 runStart = c;
             }
             previous = kind;
         }
-        closeRun(r, runStart, m_cols);
+        closeRun(runStart, m_cols);
     }
     if (m_marked.empty()) {
         // A combo fired by the scan has already run its own removal.
@@ -88,21 +85,11 @@ bool Board::check()
 }
 
 // Hands the run of cells [from, to) of the row to the vertical extension and the group handler.
-// A run of one or two cells counts only with a vertical run through one of its cells: the
-// common case of none is settled here, without the work lists.
-void Board::closeRun(int row, int from, int to)
+void Board::handOverRun(int row, int from, int to)
 {
     const int n = to - from;
-    const int rowStart = row * m_cols;
-    if (n < 3) {
-        bool vertical = false;
-        for (int c = from; c < to && !vertical; ++c)
-            vertical = inVerticalRun(rowStart + c, row);
-        if (!vertical)
-            return;
-    }
     for (int i = 0; i < n; ++i)
-        m_workLists[static_cast<size_t>(i)].push_back(rowStart + from + i);
+        m_workLists[static_cast<size_t>(i)].push_back(row * m_cols + from + i);
     handleRun(n);
     clearWorkLists(n);
 }

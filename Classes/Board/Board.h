@@ -90,8 +90,22 @@ public:
     bool reshuffle();
 
 private:
-    bool inVerticalRun(int index, int row) const;
-    void closeRun(int row, int from, int to);
+    // Whether the fruit of cell index (in the given row) is part of a vertical run of three or more.
+    bool inVerticalRun(int index, int row) const
+    {
+        const int k = m_cells[static_cast<size_t>(index)].kind;
+        if (k == EMPTY)
+            return false;
+        auto kindBy = [&](int rowsAway) { return m_cells[static_cast<size_t>(index + rowsAway * m_cols)].kind; };
+        const bool down = row > 0 && kindBy(-1) == k;
+        const bool up = row + 1 < m_rows && kindBy(1) == k;
+        if (down && up)
+            return true;
+        if (down)
+            return row > 1 && kindBy(-2) == k;
+        return up && row + 2 < m_rows && kindBy(2) == k;
+    }
+    void handOverRun(int row, int from, int to);
     void handleRun(int n);
     void handleGroup(int count, int first, int end);
     void clearWorkLists(int used);

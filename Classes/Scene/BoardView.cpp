@@ -70,7 +70,7 @@ void BoardView::showFalls(const std::vector<CellFall>& falls)
         }
         if (!parent) {
             if (!reported)
-                ze::log("GameBox: no scene to add new fruits to; the column is filled without sprites");
+                ze::log("BoardView: no scene to add new fruits to; the column is filled without sprites");
             reported = true;
             to->sprite = nullptr;
             continue;

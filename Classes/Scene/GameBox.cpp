@@ -101,8 +101,8 @@ void GameBox::cellRemoved(int col, int row, int kind)
     ze::Sprite* sprite = m_view->takeRemovedSprite(*tile);
     if (!sprite)
         return;
-    // Once a fruit of the run counted for a goal, what follows counts as one until a fruit that
-    // does not.
+    // Only fruits are asked about; a cell with a sprite but no fruit goes the way of the fruit
+    // removed before it.
     if (isFruitKind(kind) && scene) {
         if (m_levelRemoval && !m_board->isReshuffling())
             m_goalFruit = scene->updatePanel(static_cast<TileType>(kind), 1) != 0;
