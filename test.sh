@@ -12,6 +12,7 @@ if [ "${ZESTREL_SANITIZE:-0}" = 1 ]; then
   # Set for the build too: it runs the asset generator and lists the tests of each program.
   export ASAN_OPTIONS=check_initialization_order=1:strict_init_order=1:verify_asan_link_order=0
   export UBSAN_OPTIONS=print_stacktrace=1
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   # Mesa unloads its software driver when the GL display closes; what the driver's globals still
   # point to then looks leaked, with no module left to name. Loaded from the start, it stays.
   driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"

@@ -15,12 +15,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "Data/AllUserData.h"
-#include "Data/PublicApi.h"
-#include "Data/Session.h"
-#include "Scene/GameBox.h"
+#include "Board/Board.h"
+#include "Tools/BoardEventRecorder.h"
 #include "Tools/BoardText.h"
-#include "Tools/RecordingBoardScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 
@@ -28,13 +25,10 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitRandomExhausted = 3;
-// Far beyond every tutorial step: new fruits are random.
-constexpr int kTutorialsDone = 1000;
 
 enum class Action { Scan, Hint, Refill, Fire, FireAll };
 
 struct BoardCase {
-    int mode = 0;
     std::vector<BoardCell> cells;
     std::vector<double> random;
     Action action = Action::Scan;
@@ -123,6 +117,8 @@ bool parseCase(const std::string& text, BoardCase& c, std::string& error)
         error = "the case must be a JSON object";
         return false;
     }
+    // The board's rules are the same in both modes (only the scene's goals and meters differ),
+    // so the mode is only checked.
     if (doc.HasMember("mode")) {
         const rapidjson::Value& mode = doc["mode"];
         const std::string name = mode.IsString() ? mode.GetString() : "";
@@ -130,7 +126,6 @@ bool parseCase(const std::string& text, BoardCase& c, std::string& error)
             error = "\"mode\" must be \"level\" or \"challenge\"";
             return false;
         }
-        c.mode = name == "level" ? 0 : 1;
     }
     if (!doc.HasMember("rows") || !doc["rows"].IsArray()) {
         error = "\"rows\" must be an array of strings";
@@ -209,7 +204,7 @@ void writeEvent(Writer& w, const BoardEvent& e)
     w.EndObject();
 }
 
-std::string report(bool result, const GameBox& box, const RecordingBoardScene& scene, size_t randomsUsed)
+std::string report(bool result, const Board& board, const BoardEventRecorder& recorder, size_t randomsUsed)
 {
     rapidjson::StringBuffer out;
     Writer w(out);
@@ -218,23 +213,23 @@ std::string report(bool result, const GameBox& box, const RecordingBoardScene& s
     w.Bool(result);
     w.Key("rows");
     w.StartArray();
-    for (const std::string& row : BoardText::format(box))
+    for (const std::string& row : BoardText::format(board))
         w.String(row.c_str());
     w.EndArray();
     w.Key("marked");
     w.StartArray();
-    for (const auto& tile : box.tiles)
-        if (tile->isReadyRemove)
-            writeCell(w, tile->x, tile->y);
+    for (int i = 0; i < static_cast<int>(board.cells().size()); ++i)
+        if (board.cells()[static_cast<size_t>(i)].marked)
+            writeCell(w, i % board.cols(), i / board.cols());
     w.EndArray();
     w.Key("hint");
     w.StartArray();
-    for (const auto& tile : box.hintTiles)
-        writeCell(w, tile->x, tile->y);
+    for (int i : board.hint())
+        writeCell(w, i % board.cols(), i / board.cols());
     w.EndArray();
     w.Key("events");
     w.StartArray();
-    for (const BoardEvent& e : scene.events())
+    for (const BoardEvent& e : recorder.events())
         if (isReported(e.type))
             writeEvent(w, e);
     w.EndArray();
@@ -244,43 +239,32 @@ std::string report(bool result, const GameBox& box, const RecordingBoardScene& s
     return out.GetString();
 }
 
-// Level mode here has no goals and a player past every tutorial.
-void setUpSession(int mode)
-{
-    session().curMode = mode;
-    session().curLevel = 1;
-    session().curChallengeType = mode == 1 ? 0 : -1;
-    if (AllUserData* profile = PublicApi::GetInstance()->getUserData()) {
-        profile->setIsFirstPlayer_mapGame(kTutorialsDone);
-        profile->setIsFirstPlayer_challengeGame(kTutorialsDone);
-    }
-}
-
-bool runAction(const BoardCase& c, GameBox& box, std::string& error)
+bool runAction(const BoardCase& c, Board& board, std::string& error)
 {
     switch (c.action) {
     case Action::Scan:
-        return box.check();
+        return board.check();
     case Action::Hint:
-        return box.findHintTiles();
-    case Action::Refill:
-        box.repair();
-        RecordingBoardScene::completeFalls(box);
+        return board.findHint();
+    case Action::Refill: {
+        std::vector<CellFall> falls;
+        for (int col = 0; col < board.cols(); ++col)
+            board.settleColumn(col, falls);
         return true;
+    }
     case Action::FireAll:
-        return box.useAllCombo();
+        return board.fireAllCombos();
     case Action::Fire: {
-        const BoxTile* tile = box.tileAt(c.fireCol, c.fireRow);
-        if (!tile) {
+        const BoardCell* cell = board.at(c.fireCol, c.fireRow);
+        if (!cell) {
             error = "fire: (" + std::to_string(c.fireCol) + ", " + std::to_string(c.fireRow) + ") is off the board";
             return false;
         }
-        if (tile->comboType == COMBO_NONE) {
+        if (cell->combo == COMBO_NONE) {
             error = "fire: (" + std::to_string(c.fireCol) + ", " + std::to_string(c.fireRow) + ") holds no combo tile";
             return false;
         }
-        box.setLock(true);
-        box.useCombo(c.fireCol, c.fireRow, tile->comboType, -1);
+        board.fireCombo(c.fireCol, c.fireRow, cell->combo);
         return true;
     }
     }
@@ -304,21 +288,17 @@ int runBoardCommand(int argc, char** argv)
         return fail(error);
 
     ze::Log::setQuiet(true);
-    setUpSession(c.mode);
     auto random = std::make_unique<ze::SequenceRandom>(c.random);
     ze::SequenceRandom* draws = random.get();
     ze::Random::setSource(std::move(random));
 
-    RecordingBoardScene scene;
-    ze::RefPtr<GameBox> box(new GameBox(8, 9));
-    box->release();
-    box->scene = &scene;
-    box->setObserver(&scene);
-    box->setLock(true);
-    BoardText::load(*box, c.cells);
+    BoardEventRecorder recorder;
+    Board board(8, 9);
+    board.setListener(&recorder);
+    BoardText::load(board, c.cells);
 
     // A fire on a cell that holds no combo is bad input, checked before anything runs.
-    const bool result = runAction(c, *box, error);
+    const bool result = runAction(c, board, error);
     ze::Log::setQuiet(false);
     if (!error.empty())
         return fail(error);
@@ -326,6 +306,6 @@ int runBoardCommand(int argc, char** argv)
         std::fprintf(stderr, "random sequence exhausted\n");
         return kExitRandomExhausted;
     }
-    std::printf("%s\n", report(result, *box, scene, draws->used()).c_str());
+    std::printf("%s\n", report(result, board, recorder, draws->used()).c_str());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Host/HostCalls.h"
+#include "engine/base/RefPtr.h"
 
 namespace ze {
 class Scheduler;
@@ -49,6 +50,7 @@ public:
 
 private:
     PayAnswer m_answer;
-    ze::Scheduler* m_scheduler;
+    // Held, so that the timers can be dropped after the director has gone.
+    ze::RefPtr<ze::Scheduler> m_scheduler;
     int m_timers = 0;
 };

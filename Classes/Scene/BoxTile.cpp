@@ -42,7 +42,11 @@ ze::Vec2 centreOfContent(const ze::Node* node)
 
 }  // namespace
 
-BoxTile::BoxTile(int col, int row) : x(col), y(row) {}
+BoxTile::BoxTile(int col, int row, std::shared_ptr<Board> board)
+    : x(col), y(row), value(board->at(col, row)->kind), comboType(board->at(col, row)->combo),
+      isReadyRemove(board->at(col, row)->marked), m_board(std::move(board))
+{
+}
 
 BoxTile::~BoxTile() = default;
 
@@ -92,6 +96,13 @@ void BoxTile::changeToComboTile(int combo)
     if (value == EMPTY || !sprite)
         return;
     comboType = combo;
+    showCombo(combo);
+}
+
+void BoxTile::showCombo(int combo)
+{
+    if (value == EMPTY || !sprite)
+        return;
     sprite->setLocalZOrder(sprite->getLocalZOrder() + 1);
 
     char name[64];

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "Board/Board.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
@@ -9,33 +11,19 @@ namespace ze {
 class Sprite;
 }
 
-// Fruit kind held by a cell: 0 is an empty cell, 1..7 are the seven fruits.
-enum TileType : int {
-    EMPTY = 0,
-};
-
-// What a combo tile clears when it fires.
-enum ComboType : int {
-    COMBO_NONE = 0,
-    COMBO_ROW = 1,
-    COMBO_COLUMN = 2,
-    COMBO_CROSS = 3,
-    COMBO_AREA = 4,
-};
-
 // Board geometry in design units: cells are square, the board's bottom-left corner is the origin.
 constexpr double kTilePitch = 65.25;
 constexpr double kBoardOriginX = 10;
 constexpr double kBoardOriginY = 83;
 constexpr double kHalfTile = 32.625;
 
-inline bool isFruitKind(int kind) { return kind >= 1 && kind <= 7; }
-
-// One cell of the board. Cells never move; their contents (fruit, combo kind, sprite, mark) do.
-// The cell is never part of the scene graph, only its sprite is (as a child of the play scene).
+// One cell of the board as the play screen sees it: the board's cell (its fruit kind, combo
+// kind and mark, which value, comboType and isReadyRemove read and write; the tile keeps the
+// board alive for as long as it is held) and the sprite that shows it. Cells never move; their contents do. The cell is never part of the scene graph, only
+// its sprite is (as a child of the play scene).
 class BoxTile : public ze::Layer {
 public:
-    BoxTile(int col, int row);
+    BoxTile(int col, int row, std::shared_ptr<Board> board);
     ~BoxTile() override;
 
     // Centre of the cell in design coordinates.
@@ -43,7 +31,10 @@ public:
     bool nearTile(const BoxTile* other) const;
     // Swaps contents with another cell; the caller moves the sprites on screen.
     void exchange(BoxTile* other);
+    // Makes the cell's fruit a combo tile of that kind (nothing without a fruit and its sprite).
     void changeToComboTile(int combo);
+    // Dresses the sprite as a combo tile of that kind: the glow and the pulsing kind mark.
+    void showCombo(int combo);
 
     // A sprite showing the named frame; when the frame is missing, returns an empty sprite so the
     // board keeps working (and logs the name the first time).
@@ -56,8 +47,11 @@ public:
 
     int x;
     int y;
-    int value = EMPTY;
-    int comboType = COMBO_NONE;
+    int& value;
+    int& comboType;
     ze::Sprite* sprite = nullptr;
-    bool isReadyRemove = false;
+    bool& isReadyRemove;
+
+private:
+    std::shared_ptr<Board> m_board;
 };

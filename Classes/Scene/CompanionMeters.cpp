@@ -118,7 +118,7 @@ void CompanionMeters::showCompanions(bool visible)
 bool CompanionMeters::inAwardTime() const
 {
     const GameBox* box = m_host.board();
-    return box && box->gAwardtime != -1;
+    return box && box->clock.inAwardTime();
 }
 
 void CompanionMeters::initJuice()

@@ -12,6 +12,21 @@ class Node;
 class Sprite;
 }
 
+// The gift-bag roll at the start of a play (m_giftBagState): the board starts it on its first
+// frame; the scene's roll reports when it has finished.
+enum class StartGiftBag {
+    NotRolled,
+    Rolling,
+    Finished,
+};
+
+// The last-chance gift-bag roll made when the clock runs out for the first time
+// (m_lastChanceState): until it has been made, it comes before the add-time offers.
+enum class LastChanceBag {
+    NotRolled,
+    Rolled,
+};
+
 // What the board asks of the play scene. GameScene implements it; the board inspector and the
 // board tests run the same board against a recording stand-in.
 class GameBoxDelegate {
@@ -50,13 +65,13 @@ public:
     virtual void updateSmallGirl(int state) = 0;
     virtual void newGuide6() = 0;
     virtual void newGuide11() = 0;
-    virtual int getGiftBagState() const = 0;  // m_giftBagState
-    virtual void setGiftBagState(int state) = 0;
+    virtual StartGiftBag getGiftBagState() const = 0;  // m_giftBagState
+    virtual void setGiftBagState(StartGiftBag state) = 0;
     virtual void setFruitMoving(bool moving) = 0;  // m_isFruitMoving
     virtual int getEffectCount() const = 0;  // m_effectCount
     virtual void setEffectCount(int count) = 0;
     virtual bool hasBoss() const = 0;  // m_boss is set
-    virtual int getLastChanceState() const = 0;  // m_lastChanceState
+    virtual LastChanceBag getLastChanceState() const = 0;  // m_lastChanceState
     virtual int getGuideStep() const = 0;  // m_guideStep
     virtual void setGuideStep(int step) = 0;
     virtual void setTimerText(const std::string& text) = 0;  // m_timerLabel

@@ -218,7 +218,7 @@ void GameScene::pauseGame()
     unscheduleUpdate();
     m_isUpdating = false;
     operateAllSchedulerAndActions(this, PAUSE_ALL);
-    stopLastSeconds();
+    m_box->clock.stopCountdown();
 }
 
 void GameScene::resumeGame()
@@ -284,18 +284,7 @@ void GameScene::initGiftBag1()
 
 void GameScene::addTime(int seconds, int offer)
 {
-    if (offer >= 0 && offer < 3)
-        m_box->addTimeOffer[offer] = 1;
-    m_box->elapsed -= static_cast<float>(seconds);
-}
-
-void GameScene::stopLastSeconds()
-{
-    if (!m_box->isLast10sPlaying)
-        return;
-    m_box->isLast10sPlaying = false;
-    sound()->stopWave(static_cast<unsigned>(m_box->gIdx_Last10s));
-    m_box->gIdx_Last10s = -1;
+    m_box->clock.addTime(static_cast<float>(seconds), offer);
 }
 
 void GameScene::addGategoal(int phase)
@@ -318,7 +307,7 @@ void GameScene::addGategoal(int phase)
                                        }),
                                        ze::DelayTime::create(2), ze::CallFunc::create([this] { m_box->isStarted = true; })));
     }
-    stopLastSeconds();
+    m_box->clock.stopCountdown();
 }
 
 void GameScene::startPlay()

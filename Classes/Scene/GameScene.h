@@ -105,14 +105,16 @@ public:
     void updateSmallGirl(int state) override;
     void newGuide6() override;
     void newGuide11() override;
-    int getGiftBagState() const override { return m_giftBagState; }
-    void setGiftBagState(int state) override { m_giftBagState = state; }
-    void setLastChanceState(int state) override { m_lastChanceState = state; }
+    StartGiftBag getGiftBagState() const override { return m_giftBagState; }
+    void setGiftBagState(StartGiftBag state) override { m_giftBagState = state; }
+    // The gift-bag roll reports only its end (state 1).
+    void setGiftBagState(int) override { m_giftBagState = StartGiftBag::Finished; }
+    void setLastChanceState(int) override { m_lastChanceState = LastChanceBag::Rolled; }
     void setFruitMoving(bool moving) override;
     int getEffectCount() const override;
     void setEffectCount(int count) override;
     bool hasBoss() const override;
-    int getLastChanceState() const override { return m_lastChanceState; }
+    LastChanceBag getLastChanceState() const override { return m_lastChanceState; }
     int getGuideStep() const override;
     void setGuideStep(int step) override;
     void setTimerText(const std::string& text) override;
@@ -140,7 +142,6 @@ private:
     void updateHeart();
     void startPlay();
     void fitToScreen();
-    void stopLastSeconds();
 
     // The parts, each with the nodes it works in; declared before use by the ones that call them.
     GoalPanel m_goals{*this};
@@ -163,6 +164,6 @@ private:
     ze::Node* m_timerLabel = nullptr;
     ze::Node* m_timePanel = nullptr;
     bool m_isUpdating = true;
-    int m_giftBagState = -1;
-    int m_lastChanceState = -1;
+    StartGiftBag m_giftBagState = StartGiftBag::NotRolled;
+    LastChanceBag m_lastChanceState = LastChanceBag::NotRolled;
 };

@@ -169,8 +169,8 @@ int GoalPanel::updatePanel(TileType kind, int n)
     for (int j = 0; j < goals; ++j)
         allMet = allMet && session().goalValue[j][2] >= session().goalValue[j][1];
     GameBox* box = m_host.board();
-    if (allMet && box && box->gAwardtime == -1)
-        box->gAwardtime = 0;
+    if (allMet && box && !box->clock.inAwardTime())
+        box->clock.setAward(AwardTime::FiringCombos);
     return result;
 }
 

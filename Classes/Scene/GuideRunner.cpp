@@ -303,7 +303,7 @@ void GuideRunner::propHintGuide(int number)
     GameBox* box = m_host.board();
     // The add-time lesson belongs to level 1's first play (the board has just moved its counter
     // on to 0) and to the first challenge.
-    if (box->gAwardtime != -1 || (number == 6 && !isTutorialLevel(1, 0)))
+    if (box->clock.inAwardTime() || (number == 6 && !isTutorialLevel(1, 0)))
         return;
     m_host.pauseGame();
     ze::log("hand ----------------pauseGame()-----------------");

@@ -81,7 +81,7 @@ void PlayEffects::attach(ze::Node* effectLayer, ze::Node* hintLayer)
 bool PlayEffects::inAwardTime() const
 {
     const GameBox* box = m_host.board();
-    return box && box->gAwardtime != -1;
+    return box && box->clock.inAwardTime();
 }
 
 void PlayEffects::initEffect()
@@ -314,7 +314,7 @@ void PlayEffects::labelTone(int hint)
         sound()->playWave(kHintLooks[kAwardTime].sound, false, 0);
         PlayAnimation::play(banner, "Animation1", false, [this, banner] {
             if (GameBox* box = m_host.board())
-                box->gAwardtime = 2;
+                box->clock.setAward(AwardTime::StarsDue);
             banner->removeFromParent();
         }, 1.6f);
         return;

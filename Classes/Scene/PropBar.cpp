@@ -353,7 +353,7 @@ void PropBar::propsAddtime()
     const ze::Vec2 clock(72, 920);
     AwardStreak::fly(m_effectLayer, ze::Vec2(59, 43), clock, [this] {
         if (GameBox* box = m_host.board())
-            box->bonusTime += 5;
+            box->clock.bonusTime += 5;
         ze::Label* plus = ze::Label::createWithBMFont("f_addtime/font_addtime1.fnt", format("+%d", 5));
         if (plus) {
             plus->setScale(0.5f);

@@ -156,7 +156,7 @@ void Driver::tick(float dt)
         return;
     }
     const bool busy = box->getLock() || scene->swapInput().isFruitMoving() || !box->isStarted || box->isGameOver ||
-                      !scene->isUpdating() || box->gAwardtime != -1 || scene->props().isHammerSwinging();
+                      !scene->isUpdating() || box->clock.inAwardTime() || scene->props().isHammerSwinging();
     if (busy) {
         m_idle = 0;
         return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Board/Board.h"
 #include "Scene/GameBox.h"
 #include "engine/scene/Sprite.h"
 
@@ -72,44 +73,49 @@ bool BoardText::parse(const std::vector<std::string>& rowsTopFirst, int cols, in
     return true;
 }
 
-void BoardText::load(GameBox& box, const std::vector<BoardCell>& cells)
+void BoardText::load(Board& board, const std::vector<BoardCell>& cells)
 {
-    ze::Node* parent = box.scene ? box.scene->getSceneNode() : nullptr;
-    for (int row = 0; row < box.rows; ++row) {
-        for (int col = 0; col < box.cols; ++col) {
-            const size_t index = static_cast<size_t>(row * box.cols + col);
-            const BoardCell cell = index < cells.size() ? cells[index] : BoardCell();
-            BoxTile* tile = box.tileAt(col, row);
-            tile->value = cell.kind;
-            tile->comboType = COMBO_NONE;
-            tile->isReadyRemove = false;
-            if (cell.kind != EMPTY && parent) {
-                char name[32];
-                std::snprintf(name, sizeof name, "f_s0/fruit_%d.png", cell.kind);
-                tile->sprite = BoxTile::spriteWithFrame(name);
-                tile->sprite->setPosition(tile->piexlPosition());
-                parent->addChild(tile->sprite);
-            }
-            if (cell.combo != COMBO_NONE) {
-                tile->changeToComboTile(cell.combo);
-                tile->comboType = cell.combo;  // an empty cell keeps the letter it was given
-            }
-        }
+    std::vector<BoardCell>& grid = board.cells();
+    for (size_t i = 0; i < grid.size(); ++i) {
+        // An empty cell keeps the combo letter it was given.
+        const BoardCell cell = i < cells.size() ? cells[i] : BoardCell();
+        grid[i] = BoardCell{cell.kind, cell.combo, false};
     }
 }
 
-std::vector<std::string> BoardText::format(const GameBox& box)
+void BoardText::load(GameBox& box, const std::vector<BoardCell>& cells)
+{
+    load(box.board(), cells);
+    ze::Node* parent = box.scene ? box.scene->getSceneNode() : nullptr;
+    if (!parent)
+        return;
+    for (const auto& tile : box.tiles) {
+        if (tile->value == EMPTY)
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "f_s0/fruit_%d.png", tile->value);
+        tile->sprite = BoxTile::spriteWithFrame(name);
+        tile->sprite->setPosition(tile->piexlPosition());
+        parent->addChild(tile->sprite);
+        if (tile->comboType != COMBO_NONE)
+            tile->showCombo(tile->comboType);
+    }
+}
+
+std::vector<std::string> BoardText::format(const Board& board)
 {
     std::vector<std::string> out;
-    for (int row = box.rows - 1; row >= 0; --row) {
+    for (int row = board.rows() - 1; row >= 0; --row) {
         std::string line;
-        for (int col = 0; col < box.cols; ++col) {
-            const BoxTile* tile = box.tileAt(col, row);
+        for (int col = 0; col < board.cols(); ++col) {
+            const BoardCell* cell = board.at(col, row);
             if (col > 0)
                 line += ' ';
-            line += formatToken(BoardCell{tile->value, tile->comboType});
+            line += formatToken(BoardCell{cell->kind, cell->combo});
         }
         out.push_back(line);
     }
     return out;
 }
+
+std::vector<std::string> BoardText::format(const GameBox& box) { return format(box.board()); }

@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
-class GameBox;
+#include "Board/BoardCell.h"
 
-// One cell of a board written as text: the fruit kind 0..7 and the combo kind 0..4.
-struct BoardCell {
-    int kind = 0;
-    int combo = 0;
-};
+class Board;
+class GameBox;
 
 // The text notation of a board: one string per row, the top row first, each with one
 // space-separated token per column, column 0 first. A token is the fruit kind (0 empty)
@@ -23,9 +20,12 @@ public:
     static bool parseToken(const std::string& token, BoardCell& cell);
     static std::string formatToken(const BoardCell& cell);
 
-    // Fills an empty board: sets every cell's contents and gives each fruit its sprite (with its
-    // combo overlays) on the board's scene node.
+    // Sets every cell's contents (a cell beyond the list is empty and plain).
+    static void load(Board& board, const std::vector<BoardCell>& cells);
+    // The same on an empty board on screen, giving each fruit its sprite (with its combo
+    // overlays) on the board's scene node.
     static void load(GameBox& box, const std::vector<BoardCell>& cells);
     // The board's current contents, top row first.
+    static std::vector<std::string> format(const Board& board);
     static std::vector<std::string> format(const GameBox& box);
 };

@@ -64,9 +64,9 @@ void RecordingBoardScene::advance(float seconds)
 bool RecordingBoardScene::completeFalls(const GameBox& box, float maxSeconds)
 {
     ze::ActionManager* actions = ze::Director::getInstance()->getActionManager();
-    for (float t = 0; box.gActMoveCount > 0 && t < maxSeconds; t += kFrame)
+    for (float t = 0; box.fallCount() > 0 && t < maxSeconds; t += kFrame)
         actions->update(kFrame);
-    return box.gActMoveCount <= 0;
+    return box.fallCount() <= 0;
 }
 
 void RecordingBoardScene::record(const char* type, int count)

@@ -2,27 +2,14 @@
 
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Scene/GameBox.h"
+#include "Tools/BoardEvent.h"
 #include "Scene/GameBoxDelegate.h"
 #include "Scene/GameBoxObserver.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
-
-// One call of the board to its scene (or one traced board step), as the stand-in saw it.
-struct BoardEvent {
-    // "score", "combo_effect", "burst", "combo_tile", "removal", or the operation's name (always a literal)
-    std::string_view type;
-    int col = -1;
-    int row = -1;
-    int points = 0;
-    int kind = 0;
-    int combo = 0;
-    int count = 0;
-    float value = 0;
-};
 
 // A stand-in for the play scene that records every call the board makes, so that the board
 // can run with no play scene (the board inspector and the board tests). Its scene node is a
@@ -41,8 +28,8 @@ public:
     int totalScore() const;
     const std::string& timerText() const { return m_timerText; }
     const std::vector<AwardEffect>& awardEffects() const { return m_awardEffects; }
-    // What getLastChanceState() answers (the last-chance gift bag: -1 not yet offered).
-    void setLastChanceState(int state) { m_lastChanceState = state; }
+    // What getLastChanceState() answers.
+    void setLastChanceState(LastChanceBag state) { m_lastChanceState = state; }
 
     // Steps the engine's actions by seconds of game time, in frames of 1/60 s.
     static void advance(float seconds);
@@ -76,13 +63,13 @@ public:
     void updateSmallGirl(int state) override { record("updateSmallGirl", state); }
     void newGuide6() override { record("newGuide6"); }
     void newGuide11() override { record("newGuide11"); }
-    int getGiftBagState() const override { return m_giftBagState; }
-    void setGiftBagState(int state) override { m_giftBagState = state; }
+    StartGiftBag getGiftBagState() const override { return m_giftBagState; }
+    void setGiftBagState(StartGiftBag state) override { m_giftBagState = state; }
     void setFruitMoving(bool moving) override { m_fruitMoving = moving; }
     int getEffectCount() const override { return m_effectCount; }
     void setEffectCount(int count) override { m_effectCount = count; }
     bool hasBoss() const override { return true; }
-    int getLastChanceState() const override { return m_lastChanceState; }
+    LastChanceBag getLastChanceState() const override { return m_lastChanceState; }
     int getGuideStep() const override { return m_guideStep; }
     void setGuideStep(int step) override { m_guideStep = step; }
     void setTimerText(const std::string& text) override { m_timerText = text; }
@@ -110,10 +97,10 @@ private:
     std::set<int> m_goalKinds;
     std::vector<AwardEffect> m_awardEffects;
     std::string m_timerText;
-    int m_giftBagState = 1;
+    StartGiftBag m_giftBagState = StartGiftBag::Finished;
     int m_effectCount = 0;
     int m_guideStep = -1;
-    int m_lastChanceState = 0;
+    LastChanceBag m_lastChanceState = LastChanceBag::Rolled;
     bool m_fruitMoving = false;
     bool m_updating = true;
 };

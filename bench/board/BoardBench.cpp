@@ -7,6 +7,7 @@
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
+#include "Board/Board.h"
 #include "Scene/GameBox.h"
 #include "Tools/BoardText.h"
 #include "Tools/RecordingBoardScene.h"
@@ -64,47 +65,35 @@ struct Bench {
     ze::RefPtr<GameBox> box;
 };
 
-// One board operation that leaves the board as it was, run over and over.
-void runOnBoard(benchmark::State& state, bool (GameBox::*operation)(), const std::vector<std::string>& rows)
+std::vector<BoardCell> cellsOf(const std::vector<std::string>& rows)
 {
-    Bench b;
-    b.load(rows);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(((*b.box).*operation)());
-}
-BENCHMARK_CAPTURE(runOnBoard, CheckWithoutMatch, &GameBox::check, kNoMove);
-BENCHMARK_CAPTURE(runOnBoard, FindHintWithoutMove, &GameBox::findHintTiles, kNoMove);
-BENCHMARK_CAPTURE(runOnBoard, FindHintWithMoveNearTheTop, &GameBox::findHintTiles, moveNearTheTop());
-
-// Scan, group handling and removal bookkeeping of two groups; the cells carry no sprites so
-// that the board can be restored between runs by writing its kinds back. The removal's delayed
-// meter update is stepped away now and then, and the release pool drained, outside the timing,
-// as frames would.
-void BM_CheckWithMatches(benchmark::State& state)
-{
-    Bench b;
     std::vector<BoardCell> cells;
     std::string error;
-    BoardText::parse(kMatches, 8, 9, cells, error);
+    BoardText::parse(rows, 8, 9, cells, error);
+    return cells;
+}
+
+// One operation of the board's rules, alone, that leaves the board as it was, run over and over.
+void runOnBoard(benchmark::State& state, bool (Board::*operation)(), const std::vector<std::string>& rows)
+{
+    Board board(8, 9);
+    BoardText::load(board, cellsOf(rows));
+    for (auto _ : state)
+        benchmark::DoNotOptimize((board.*operation)());
+}
+BENCHMARK_CAPTURE(runOnBoard, CheckWithoutMatch, &Board::check, kNoMove);
+BENCHMARK_CAPTURE(runOnBoard, FindHintWithoutMove, &Board::findHint, kNoMove);
+BENCHMARK_CAPTURE(runOnBoard, FindHintWithMoveNearTheTop, &Board::findHint, moveNearTheTop());
+
+// The rules' scan, group handling and removal of two groups, the board restored between runs.
+void BM_CheckWithMatches(benchmark::State& state)
+{
+    const std::vector<BoardCell> cells = cellsOf(kMatches);
     ze::Random::setSource(std::make_unique<ze::SeededRandom>(1));
-    ze::ActionManager* actions = ze::Director::getInstance()->getActionManager();
-    ze::AutoreleasePool pool;
-    unsigned runs = 0;
+    Board board(8, 9);
     for (auto _ : state) {
-        if (++runs % 256 == 0) {
-            state.PauseTiming();
-            actions->update(2.0f);
-            pool.clear();
-            state.ResumeTiming();
-        }
-        for (size_t i = 0; i < cells.size(); ++i) {
-            BoxTile* t = b.box->tiles[i].get();
-            t->value = cells[i].kind;
-            t->comboType = COMBO_NONE;
-            t->isReadyRemove = false;
-        }
-        b.scene.clearEvents();
-        benchmark::DoNotOptimize(b.box->check());
+        board.cells() = cells;
+        benchmark::DoNotOptimize(board.check());
     }
 }
 BENCHMARK(BM_CheckWithMatches);

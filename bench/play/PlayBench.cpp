@@ -86,7 +86,7 @@ void BM_CascadeFrame(benchmark::State& state)
     int bursts = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        scene->box()->elapsed = 0;
+        scene->box()->clock.elapsed = 0;
         makeCascade(*scene->box());
         scene->setEffectCount(0);
         scene->box()->useAllCombo();
@@ -117,7 +117,7 @@ void BM_AutoplayMinute(benchmark::State& state)
         frames(static_cast<int>(68 / kFrame));
         state.PauseTiming();
         state.counters["score"] = session().curScore;
-        state.counters["clock"] = scene->box()->elapsed;
+        state.counters["clock"] = scene->box()->clock.elapsed;
         state.ResumeTiming();
     }
 }

@@ -71,8 +71,8 @@ TEST_F(ClockTest, LabelAndShareFollowElapsedAndBonusTime)
         {60.5f, 0, "0", 0.5f / 60 * 100}, {70, 0, "0", 0},
     };
     for (const Case& c : cases) {
-        box->elapsed = c.elapsed;
-        box->bonusTime = c.bonus;
+        box->clock.elapsed = c.elapsed;
+        box->clock.bonusTime = c.bonus;
         box->updateTimerLabel(0);
         EXPECT_EQ(scene->timerText(), c.label) << c.elapsed << "+" << c.bonus;
         EXPECT_NEAR(box->remainingPercent(), c.percent, 1e-3) << c.elapsed << "+" << c.bonus;
@@ -81,25 +81,24 @@ TEST_F(ClockTest, LabelAndShareFollowElapsedAndBonusTime)
 
 TEST_F(ClockTest, LastTenSecondsLoopStartsAtNineAndStopsWhenTimeIsAdded)
 {
-    box->elapsed = 50.9f;  // the label shows 9 once elapsed passes 51
+    box->clock.elapsed = 50.9f;  // the label shows 9 once elapsed passes 51
     play(0.05f);
-    EXPECT_FALSE(box->isLast10sPlaying);
+    EXPECT_FALSE(box->clock.isCountdownPlaying());
     play(0.1f);
     EXPECT_EQ(scene->timerText(), "9");
-    EXPECT_TRUE(box->isLast10sPlaying);
-    box->elapsed -= 5;  // the add-time dialog gives time back
+    EXPECT_TRUE(box->clock.isCountdownPlaying());
+    box->clock.elapsed -= 5;  // the add-time dialog gives time back
     play(kFrame);
-    EXPECT_FALSE(box->isLast10sPlaying);
-    EXPECT_EQ(box->gIdx_Last10s, -1);
+    EXPECT_FALSE(box->clock.isCountdownPlaying());
 }
 
 TEST_F(ClockTest, ALostPlayEndsByTheClockWithOneDeclinedOffer)
 {
-    box->elapsed = 58;
+    box->clock.elapsed = 58;
     play(4);
     // The only offer is made once when the clock is nearly out; declined, it is not repeated.
     EXPECT_EQ(count("addTimeCallback"), 1);
-    EXPECT_EQ(box->addTimeOffer[0], 0);
+    EXPECT_EQ(box->clock.offer(0), TimeOffer::Open);
     EXPECT_TRUE(box->isGameOver);
     EXPECT_EQ(scene->timerText(), "0");
     EXPECT_EQ(count("updateSmallGirl"), 1) << "the lost play reaches its result";
@@ -109,8 +108,8 @@ TEST_F(ClockTest, ALostPlayEndsByTheClockWithOneDeclinedOffer)
 
 TEST_F(ClockTest, TheLastChanceGiftBagComesBeforeTheAddTimeOffer)
 {
-    scene->setLastChanceState(-1);
-    box->elapsed = 60.99f;
+    scene->setLastChanceState(LastChanceBag::NotRolled);
+    box->clock.elapsed = 60.99f;
     play(kFrame);
     EXPECT_EQ(count("initGiftBag1"), 1);
     EXPECT_EQ(count("addTimeCallback"), 0);
@@ -139,8 +138,8 @@ TEST_F(ClockTest, AChallengeIsWonOnlyAboveItsTarget)
 TEST_F(ClockTest, AwardTimeTurnsTheRemainingSecondsIntoComboTiles)
 {
     // 12.5 s left: thirteen stars, each on its own cell, each taking one second from the clock.
-    box->elapsed = 48.5f;
-    box->gAwardtime = 2;
+    box->clock.elapsed = 48.5f;
+    box->clock.setAward(AwardTime::StarsDue);
     box->glasttime = 1;
     std::vector<double> draws;
     for (int i = 0; i < 13; ++i) {
@@ -160,11 +159,11 @@ TEST_F(ClockTest, AwardTimeTurnsTheRemainingSecondsIntoComboTiles)
         combos += tile->comboType != COMBO_NONE;
     EXPECT_EQ(combos, 13);
     EXPECT_EQ(scene->timerText(), "0");
-    EXPECT_NEAR(box->elapsed, 48.5f + kFrame + 13, 1e-3);  // the starting frame still ran the clock
+    EXPECT_NEAR(box->clock.elapsed, 48.5f + kFrame + 13, 1e-3);  // the starting frame still ran the clock
 
     RecordingBoardScene::advance(0.2f);
-    EXPECT_EQ(box->gAwardtime, 3) << "the combos fire 1.4 s after the last star set off";
+    EXPECT_EQ(box->clock.award(), AwardTime::StarCombos) << "the combos fire 1.4 s after the last star set off";
     EXPECT_EQ(count("boxUpdate"), 1);
     RecordingBoardScene::advance(2.5f);
-    EXPECT_EQ(box->gAwardtime, 4);
+    EXPECT_EQ(box->clock.award(), AwardTime::NextRound);
 }

@@ -71,9 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Fixture, CrossMarksItsDiagonalsInOrder)
 {
     load(withSevens({{1, 1}}, {{1, 1, 'x'}}));
-    box->tileAt(1, 1)->isReadyRemove = true;  // reached by marking: fires once
-    box->readyRemoveTiles.emplace_back(box->tileAt(1, 1));
-    box->useCombo(1, 1, COMBO_CROSS, -1);
+    box->addToRemoveReadyTile(box->tileAt(1, 1));  // reached by marking: fires once
     std::vector<Cell> bursts;
     for (const BoardEvent& e : scene->eventsOfType("burst"))
         bursts.push_back({e.col, e.row});
@@ -192,7 +190,7 @@ TEST_F(Fixture, RemovalOfCellsWithoutSpritesStillReports)
     ASSERT_EQ(countOf(*scene, "updateProgress"), 1);
     ASSERT_EQ(countOf(*scene, "updateEnery"), 1);
     EXPECT_EQ(scene->eventsOfType("updateEnery")[0].value, 2.0f);
-    EXPECT_TRUE(box->readyRemoveTiles.empty());
+    EXPECT_TRUE(box->board().marked().empty());
     EXPECT_TRUE(box->getLock());
 }
 

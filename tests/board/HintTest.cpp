@@ -82,7 +82,7 @@ TEST_F(BoardFixture, BoardWithoutMovesIsReshuffled)
     EXPECT_TRUE(scene->eventsOfType("updateEnery").empty());  // no meters
     EXPECT_TRUE(scores().empty());
     EXPECT_TRUE(box->needRepair);
-    EXPECT_FALSE(box->isResetting);
+    EXPECT_FALSE(box->board().isReshuffling());
     EXPECT_TRUE(box->getLock());
 
     RecordingBoardScene::advance(0.3f);

@@ -65,7 +65,7 @@ TEST_P(RandomBoards, ScanAndRefillKeepTheBoardSound)
     }
     ASSERT_FALSE(removed) << "seed " << seed << " never settled";
     EXPECT_FALSE(hasRunOfThree(*box)) << "seed " << seed;
-    EXPECT_EQ(box->gActMoveCount, 0);
+    EXPECT_EQ(box->fallCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, RandomBoards, ::testing::Range<uint64_t>(1, 201));

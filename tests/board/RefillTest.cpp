@@ -38,7 +38,7 @@ TEST_F(Fixture, ColumnWithTwoGapsFallsAndRefills)
     }
     EXPECT_EQ(kindAt(3, 7), 1);
     EXPECT_EQ(kindAt(3, 8), 7);
-    EXPECT_EQ(box->gActMoveCount, 7);
+    EXPECT_EQ(box->fallCount(), 7);
     EXPECT_TRUE(box->isHavingSomeFruitsRunActions());
 
     ASSERT_TRUE(RecordingBoardScene::completeFalls(*box));
@@ -66,12 +66,12 @@ TEST_P(FallTime, AcceleratesThenBounces)
     ze::Sprite* sprite = box->tileAt(0, 8)->sprite;
     const float startY = sprite->getPositionY();
     box->actMove(sprite, c.cells);
-    EXPECT_EQ(box->gActMoveCount, 1);
+    EXPECT_EQ(box->fallCount(), 1);
     ASSERT_NE(sprite->getActionByTag(1), nullptr);
     RecordingBoardScene::advance(c.seconds - 0.03f);
-    EXPECT_EQ(box->gActMoveCount, 1);
+    EXPECT_EQ(box->fallCount(), 1);
     RecordingBoardScene::advance(0.06f);
-    EXPECT_EQ(box->gActMoveCount, 0);
+    EXPECT_EQ(box->fallCount(), 0);
     EXPECT_NEAR(sprite->getPositionY(), startY - c.cells * 65.25f, 1e-3);
 }
 
@@ -99,18 +99,18 @@ TEST_F(Fixture, LandingSoundOnlyOncePlayStarted)
     load(boardWithoutMoves());
     box->actMove(box->tileAt(0, 8)->sprite, 1);
     ASSERT_TRUE(RecordingBoardScene::completeFalls(*box));
-    EXPECT_FALSE(box->isFallSoundPlayed);  // the clock has not started
+    EXPECT_FALSE(box->view().isFallSoundPlayed());  // the clock has not started
 
-    box->elapsed = 1;
+    box->clock.elapsed = 1;
     box->actMove(box->tileAt(1, 8)->sprite, 1);
     box->actMove(box->tileAt(2, 8)->sprite, 2);
     RecordingBoardScene::advance(0.25f);
-    EXPECT_EQ(box->gActMoveCount, 1);
-    EXPECT_FALSE(box->isFallSoundPlayed);  // only the last fall to land plays it
+    EXPECT_EQ(box->fallCount(), 1);
+    EXPECT_FALSE(box->view().isFallSoundPlayed());  // only the last fall to land plays it
     ASSERT_TRUE(RecordingBoardScene::completeFalls(*box));
-    EXPECT_TRUE(box->isFallSoundPlayed);
+    EXPECT_TRUE(box->view().isFallSoundPlayed());
     RecordingBoardScene::advance(0.21f);
-    EXPECT_FALSE(box->isFallSoundPlayed);
+    EXPECT_FALSE(box->view().isFallSoundPlayed());
 }
 
 TEST_F(Fixture, RemovingAFallingFruitEndsItsFall)
@@ -119,10 +119,10 @@ TEST_F(Fixture, RemovingAFallingFruitEndsItsFall)
     empty(*box, 2, 0);
     setRandom({0.5});
     box->repairSingleColum(2);
-    ASSERT_EQ(box->gActMoveCount, 9);
+    ASSERT_EQ(box->fallCount(), 9);
     box->addToRemoveReadyTile(box->tileAt(2, 4));
     box->removeReadyTile();
-    EXPECT_EQ(box->gActMoveCount, 8);
+    EXPECT_EQ(box->fallCount(), 8);
     EXPECT_TRUE(RecordingBoardScene::completeFalls(*box));
 }
 

@@ -65,16 +65,17 @@ TEST_F(Fixture, ExchangeSwapsContentsOnly)
 TEST_F(Fixture, VerticalExtensionListsBelowThenAbove)
 {
     load(withSevens({{2, 1}, {2, 2}, {2, 3}, {2, 4}, {5, 5}, {5, 6}}));
-    box->tmpTileX[3].clear();
+    Board& board = box->board();
+    board.workList(3).clear();
     EXPECT_EQ(box->getOnlyVertNextSameCountByPos(2, 2, 3), 2 + 0 + 1);
     std::vector<Cell> got;
-    for (const BoxTile* t : box->tmpTileX[3])
-        got.push_back({t->x, t->y});
+    for (int index : board.workList(3))
+        got.push_back({index % board.cols(), index / board.cols()});
     EXPECT_EQ(got, (std::vector<Cell>{{2, 1}, {2, 3}, {2, 4}}));
 
-    box->tmpTileX[0].clear();
+    board.workList(0).clear();
     EXPECT_EQ(box->getOnlyVertNextSameCountByPos(5, 5, 0), 0);  // a pair is no extension
-    EXPECT_TRUE(box->tmpTileX[0].empty());
+    EXPECT_TRUE(board.workList(0).empty());
 }
 
 TEST_F(Fixture, RowRunTest)

@@ -107,18 +107,18 @@ TEST_F(LevelGuideTest, AtFortyNineSecondsTheAddTimePropIsShownAndUsed)
     box->gateGoalShown = true;
     box->isStarted = true;
     box->setLock(false);
-    box->elapsed = 11.5f;
+    box->clock.elapsed = 11.5f;
     ASSERT_TRUE(waitFor("newGuide6", 2));
     EXPECT_EQ(profile()->getIsFirstPlayer_mapGame(), 0);
     EXPECT_FALSE(scene->isUpdating()) << "the play waits";
-    const float bonus = box->bonusTime;
+    const float bonus = box->clock.bonusTime;
     tapScreen(ze::Vec2(62, 41));
     EXPECT_FALSE(hasHand());
     step(2.1f);
     EXPECT_EQ(guide(), nullptr);
     EXPECT_TRUE(scene->isUpdating());
     step(1);
-    EXPECT_FLOAT_EQ(box->bonusTime, bonus + 5);
+    EXPECT_FLOAT_EQ(box->clock.bonusTime, bonus + 5);
 }
 
 TEST_F(LevelGuideTest, LaterLevelsTeachTheirPropsAndRaiseTheCounter)

@@ -31,7 +31,7 @@ protected:
 
     UI_AddtimeLayer* offer(int index)
     {
-        box->addTimeOffer[index] = 0;  // as the board marks the offer it makes
+        box->clock.openOffer(index);  // as the board marks the offer it makes
         scene->addTimeCallback(index);
         return dynamic_cast<UI_AddtimeLayer*>(scene->getDialogLayer()->getChildByTag(GameScene::kAddTimeTag));
     }
@@ -68,14 +68,14 @@ TEST_F(AddTimeTest, FiftyGoldBuyFortySecondsAndThePlayGoesOn)
     step(5);
     UI_AddtimeLayer* dialog = offer(0);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(scene->m_isUpdating) << "the play waits under the offer";
-    const float elapsed = box->elapsed;
+    EXPECT_FALSE(scene->isUpdating()) << "the play waits under the offer";
+    const float elapsed = box->clock.elapsed;
     press(dialog, "sure");
     EXPECT_EQ(user()->getGoldCount(), 0);
-    EXPECT_NEAR(box->elapsed, elapsed - 40, 0.05f) << "40 s, less the frames since";
-    EXPECT_EQ(box->addTimeOffer[0], 1);
+    EXPECT_NEAR(box->clock.elapsed, elapsed - 40, 0.05f) << "40 s, less the frames since";
+    EXPECT_EQ(box->clock.offer(0), TimeOffer::Taken);
     EXPECT_EQ(shown(), nullptr);
-    EXPECT_TRUE(scene->m_isUpdating);
+    EXPECT_TRUE(scene->isUpdating());
     user()->loadData();
     EXPECT_EQ(user()->getGoldCount(), 0) << "saved";
 }
@@ -102,11 +102,11 @@ TEST_F(AddTimeTest, WithFortyNineGoldTheMallOpensAndTheCountWaitsUntilItCloses)
     step(1.0f);
     EXPECT_EQ(dialog->getPanelMain()->getOpacity(), 255);
     EXPECT_NE(count(dialog), before) << "the count goes on";
-    const float elapsed = box->elapsed;
+    const float elapsed = box->clock.elapsed;
     press(dialog, "sure");
     EXPECT_EQ(user()->getGoldCount(), 70);
-    EXPECT_NEAR(box->elapsed, elapsed - 40, 0.05f) << "40 s, less the frames since";
-    EXPECT_EQ(box->addTimeOffer[1], 1);
+    EXPECT_NEAR(box->clock.elapsed, elapsed - 40, 0.05f) << "40 s, less the frames since";
+    EXPECT_EQ(box->clock.offer(1), TimeOffer::Taken);
 }
 
 TEST_F(AddTimeTest, WithoutAMallTheShortOfferStaysAndKeepsCounting)
@@ -137,9 +137,9 @@ TEST_F(AddTimeTest, TheRingCountsTenToOneAndTheOfferLapsesAfterNineAndAHalfSecon
     EXPECT_EQ(count(dialog), "1");
     step(0.15f);
     EXPECT_EQ(shown(), nullptr);
-    EXPECT_EQ(box->addTimeOffer[0], 0) << "declined";
+    EXPECT_EQ(box->clock.offer(0), TimeOffer::Open) << "declined";
     EXPECT_EQ(user()->getGoldCount(), 500);
-    EXPECT_TRUE(scene->m_isUpdating);
+    EXPECT_TRUE(scene->isUpdating());
 }
 
 TEST_F(AddTimeTest, DecliningResumesThePlayAndKeepsTheGold)
@@ -150,7 +150,7 @@ TEST_F(AddTimeTest, DecliningResumesThePlayAndKeepsTheGold)
     press(dialog, "exit");
     EXPECT_EQ(shown(), nullptr);
     EXPECT_EQ(user()->getGoldCount(), 500);
-    EXPECT_TRUE(scene->m_isUpdating);
+    EXPECT_TRUE(scene->isUpdating());
 }
 
 TEST_F(AddTimeTest, LevelGoalsShowTheirCountsUntilDone)

@@ -100,7 +100,7 @@ void PlayFixture::loadBoard(const std::vector<std::string>& rows)
             tile->isReadyRemove = false;
         }
     }
-    box->gActMoveCount = 0;
+    box->view().forgetFalls();
     box->needRepair = false;
     std::vector<BoardCell> cells;
     std::string error;

@@ -218,7 +218,7 @@ TEST_F(PropTest, AddTimeAndReshuffleActAtOnce)
     EXPECT_EQ(stock(0), 2);
     EXPECT_EQ(scene->props().mode(), PropMode::None);
     step(0.6f);
-    EXPECT_FLOAT_EQ(box->bonusTime, 5);
+    EXPECT_FLOAT_EQ(box->clock.bonusTime, 5);
 
     tapPropButton(4);
     EXPECT_EQ(stock(4), 2);
@@ -312,21 +312,21 @@ TEST_F(SceneRulesTest, PausingFreezesEveryActionAndTheClock)
     fruit->runAction(ze::MoveBy::create(2, ze::Vec2(100, 0)));
     step(0.5f);
     const float x = fruit->getPositionX();
-    const float elapsed = box->elapsed;
+    const float elapsed = box->clock.elapsed;
     const std::string clock = labelText("timerlabel");
 
     scene->pauseGame();
     EXPECT_FALSE(scene->isUpdating());
     step(3);
     EXPECT_FLOAT_EQ(fruit->getPositionX(), x);
-    EXPECT_FLOAT_EQ(box->elapsed, elapsed);
+    EXPECT_FLOAT_EQ(box->clock.elapsed, elapsed);
     EXPECT_EQ(labelText("timerlabel"), clock);
 
     scene->resumeGame();
     EXPECT_TRUE(scene->isUpdating());
     step(0.5f);
     EXPECT_GT(fruit->getPositionX(), x);
-    EXPECT_GT(box->elapsed, elapsed);
+    EXPECT_GT(box->clock.elapsed, elapsed);
 }
 
 TEST_F(SceneRulesTest, GoalsCountDownTickAndStartTheAwardOnce)
@@ -340,24 +340,24 @@ TEST_F(SceneRulesTest, GoalsCountDownTickAndStartTheAwardOnce)
     session().goalValue[1][1] = 1;
     session().goalValue[1][2] = 0;
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(1), 1), 1);
-    EXPECT_EQ(box->gAwardtime, -1);
+    EXPECT_EQ(box->clock.award(), AwardTime::Off);
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(3), 1), 0) << "not a goal kind";
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(2), 1), 1);
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(1), 1), 1);
-    EXPECT_EQ(box->gAwardtime, 0) << "all goals met";
+    EXPECT_EQ(box->clock.award(), AwardTime::FiringCombos) << "all goals met";
     EXPECT_EQ(scene->updatePanel(static_cast<TileType>(1), 1), 0) << "a completed goal counts no more";
     EXPECT_EQ(session().goalValue[0][2], 2);
-    box->gAwardtime = 3;
+    box->clock.setAward(AwardTime::StarCombos);
     scene->updatePanel(static_cast<TileType>(2), 1);
-    EXPECT_EQ(box->gAwardtime, 3) << "the award state changes only once";
+    EXPECT_EQ(box->clock.award(), AwardTime::StarCombos) << "the award state changes only once";
 }
 
 TEST_F(SceneRulesTest, AwardTimeTurnsTheRemainingSecondsIntoComboTiles)
 {
     startPlay();
     loadBoard(boardWithOneMove());
-    box->elapsed = 61 - 12.5f;  // 12.5 s left
-    box->gAwardtime = 0;
+    box->clock.elapsed = 61 - 12.5f;  // 12.5 s left
+    box->clock.setAward(AwardTime::FiringCombos);
     int mostCombos = 0;
     for (int i = 0; i < 60 * 8 && !box->isGameOver; ++i) {
         step(1.0f / 60);
@@ -370,5 +370,5 @@ TEST_F(SceneRulesTest, AwardTimeTurnsTheRemainingSecondsIntoComboTiles)
     EXPECT_GE(mostCombos, 5) << "stars turned fruits into combo tiles";
     step(20);
     EXPECT_EQ(labelText("timerlabel"), "0");
-    EXPECT_TRUE(box->isGameOver || box->overTime > 0);
+    EXPECT_TRUE(box->isGameOver || box->clock.overTime > 0);
 }
