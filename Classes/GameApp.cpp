@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "Data/PublicApi.h"
-#include "Data/AllUserData.h"
-#include "Data/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "Scene/LoadScene.h"
 #include "Scene/PlayLauncher.h"
 
 const ze::Size designSize720(540, 720);
@@ -61,14 +59,24 @@ bool GameApp::applicationDidFinishLaunching()
     ze::Size design = chooseDesignSize(frame.width, frame.height);
     view->setDesignResolutionSize(design.width, design.height, ze::ResolutionPolicy::ShowAll);
 
-    // Every run starts from the saved profile, with its volumes applied.
-    PublicApi::GetInstance()->getUserData()->initData();
-    SoundManager::GetInstance()->setVolume();
-
-    PlayRequest play;
-    play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);
-    play.number = m_firstPlayNumber;
-    director->runWithScene(createPlayScene(play));
+    if (m_firstPlay) {
+        LoadScene::startSession();
+        PlayRequest play;
+        play.mode = static_cast<PlayRequest::Mode>(m_firstPlayMode);
+        play.number = m_firstPlayNumber;
+        ze::Scene* scene = createPlayScene(play);
+        if (!scene)
+            return false;
+        director->runWithScene(scene);
+        if (m_firstScreenOpened)
+            m_firstScreenOpened(dynamic_cast<ze::Layer*>(scene->getChildByTag(ScreenTag::Play)));
+        return true;
+    }
+    LoadScene::setLaunchScreen(m_launchScreen, m_firstScreenOpened);
+    ze::Scene* loading = LoadScene::createScene(LOAD_TO_START);
+    if (!loading)
+        return false;
+    director->runWithScene(loading);
     return true;
 }
 

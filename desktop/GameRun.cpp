@@ -8,8 +8,10 @@
 
 #include "GameApp.h"
 #include "InputScript.h"
+#include "LaunchDialogs.h"
 #include "LaunchOptions.h"
 #include "TreeDump.h"
+#include "Scene/PlayLauncher.h"
 #include "Tools/AutoPlayer.h"
 #include "Tools/BoardCommand.h"
 #include "Tools/ProfileCommand.h"
@@ -48,7 +50,7 @@ bool prepare(const LaunchOptions& options)
     }
     if (options.hasSeed) {
         ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(options.seed)));
-        ze::CRandom::seed(options.seed);
+        ze::CRandom::setFixedSeed(options.seed);
     } else {
         ze::CRandom::seed(static_cast<long>(ze::Clock::now()));
     }
@@ -120,7 +122,20 @@ int runGame(const LaunchOptions& options)
 
     Screenshots shots{options.screenshots, options.printScreenshots};
     GameApp app;
-    app.setFirstPlay(static_cast<int>(options.play), options.playNumber);
+    if (options.play != LaunchOptions::Play::None)
+        app.setFirstPlay(options.play == LaunchOptions::Play::Level ? PlayRequest::Level : PlayRequest::Challenge,
+                         options.playNumber);
+    const int firstScreen = options.play != LaunchOptions::Play::None ? ScreenTag::Play
+                            : options.open == "map"                  ? ScreenTag::Map
+                            : options.open == "challenge"            ? ScreenTag::Challenge
+                                                                     : ScreenTag::Title;
+    app.setLaunchScreen(firstScreen);
+    if (!options.dialogs.empty()) {
+        app.setFirstScreenOpened([dialogs = options.dialogs, firstScreen](ze::Layer* screen) {
+            if (screen)
+                openLaunchDialogs(screen, firstScreen, dialogs);
+        });
+    }
     ze::Application::RunOptions run;
     run.fixedStep = options.headless;
     run.runForSeconds = options.runFor;

@@ -56,6 +56,9 @@ const char* LaunchOptions::usage()
            "  --log FILE              copy the log to FILE\n"
            "  --play level=N          start with a play of level N (1-200)\n"
            "  --play challenge=T      start with a play of challenge type T (0-7)\n"
+           "  --open SCREEN           after the launch loads, open title, map or challenge (no transition)\n"
+           "  --dialog K[=ARG]        put the dialog of kind K (0-14) with argument ARG over the first\n"
+           "                          screen, as its opener would (repeatable)\n"
            "  --autoplay              a bot plays through the touch path (demos, soak tests, balancing)\n"
            "  --res-root DIR          folder holding res/ (default: the program's folder)\n"
            "  --help                  this text\n";
@@ -152,6 +155,26 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
                 return false;
             }
             out.playNumber = number;
+        } else if (arg == "--open") {
+            if (!value(v))
+                return false;
+            out.open = v;
+            if (out.open != "title" && out.open != "map" && out.open != "challenge") {
+                error = std::string("bad --open (title, map or challenge): ") + v;
+                return false;
+            }
+        } else if (arg == "--dialog") {
+            if (!value(v))
+                return false;
+            int kind = 0, dialogArg = 0;
+            char tail;
+            const int read = std::sscanf(v, "%d=%d%c", &kind, &dialogArg, &tail);
+            const bool plain = read == 1 && std::strchr(v, '=') == nullptr;
+            if (!(plain || read == 2) || kind < 0 || kind > 14) {
+                error = std::string("bad --dialog (K or K=ARG, K 0-14): ") + v;
+                return false;
+            }
+            out.dialogs.emplace_back(kind, plain ? 0 : dialogArg);
         } else if (arg == "--res-root") {
             if (!value(v))
                 return false;
@@ -160,6 +183,10 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
             error = "unknown option: " + arg;
             return false;
         }
+    }
+    if (!out.open.empty() && out.play != Play::None) {
+        error = "--open and --play both choose the first screen";
+        return false;
     }
     if (out.headless) {
         if (!backendGiven)

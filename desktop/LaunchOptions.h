@@ -26,9 +26,13 @@ struct LaunchOptions {
     std::string resRoot;
     bool help = false;
     // --play level=N | challenge=T: the first screen is that play, armed as the map or the
-    // challenge screen would arm it.
-    enum class Play { CurrentLevel, Level, Challenge } play = Play::CurrentLevel;
+    // challenge screen would arm it. Without it the game starts at the loading screen.
+    enum class Play { None, Level, Challenge } play = Play::None;
     int playNumber = 0;
+    // --open title|map|challenge: the screen the launch opens once it has loaded.
+    std::string open;
+    // --dialog K[=ARG]: layer-factory dialogs of kind K put over the first screen, in order.
+    std::vector<std::pair<int, int>> dialogs;
     bool autoplay = false;
 
     // False with a message when the arguments are malformed.

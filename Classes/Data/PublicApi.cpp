@@ -30,6 +30,9 @@ void PublicApi::setUp()
 
 ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
 {
+    if (m_layerMaker)
+        if (ze::Layer* made = m_layerMaker(kind, arg))
+            return made;
     switch (kind) {
     case LAYER_OVERGATEMODE:
         return UI_OverGateModeLayer::create(arg);

@@ -42,9 +42,15 @@ public:
     // The local date and time now, with the year absolute (e.g. 2015) and the month 1..12.
     std::tm GetCurTime() const;
 
+    // Makes the dialogs in the factory's place (tests put doubles of dialogs there); a maker that
+    // returns null leaves the kind to the factory. Null removes the maker.
+    using LayerMaker = ze::Layer* (*)(LayerNode kind, int arg);
+    void setLayerMaker(LayerMaker maker) { m_layerMaker = maker; }
+
 private:
     PublicApi() = default;
     void setUp();
 
     AllUserData* m_userData = nullptr;
+    LayerMaker m_layerMaker = nullptr;
 };

@@ -1,500 +1,311 @@
 #include "Scene/LoadScene.h"
 
 #include <algorithm>
-#include <atomic>
-#include <ctime>
-#include <tuple>
-#include <vector>
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "Data/Session.h"
-#include "Scene/GiftBagHost.h"
+#include "Data/SoundManager.h"
+#include "Scene/LaunchLists.h"
+#include "Scene/ScreenHost.h"
+#include "Scene/ScreenRegistry.h"
 #include "engine/actions/Actions.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/math/Rect.h"
-#include "engine/scene/Sprite.h"
-#include "engine/ui/Layout.h"
-
-using ze::Rect;
-using ze::Size;
-using ze::Vec2;
+#include "engine/base/RefPtr.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/CSLoader.h"
 
 namespace {
 
-// The masks cover the largest design area whatever height the device got.
-constexpr float kScreenWidth = 540;
-constexpr float kScreenHeight = 960;
-constexpr uint8_t kMaskOpacity = 127;
-// Stands in for the guide circle's size when its picture is missing, so the mask still works.
-constexpr Size kFallbackSpot(128, 128);
-const char* const kHandPicture = "f_newguide/newguide_hand.png";
-const char* const kCirclePicture = "f_newguide/newguide_circle.png";
+// Named in the log lines that mark the loader's and the transitions' progress.
+constexpr const char* kSourceName = "LoadScene.cpp";
+constexpr const char* kFrameMeterKey = "LoadScene::frameMeter";
+// The one child of the map that keeps its own look while the map fades in from the title.
+constexpr const char* kKeptOpaque = "colorBg";
 
-// Where-codes of the gift-bag moments that carry on after the roll.
-constexpr int kWhereTitle = 0;
-constexpr int kWhereMap = 1;
-constexpr int kWhereChallenge = 2;
-constexpr int kWhereGates = 3;
-constexpr int kWhereChallengeDetail = 4;
-constexpr int kWhereLevelPlay = 5;
-constexpr int kWhereChallengePlay = 6;
-constexpr int kWhereLevelWon = 7;
-constexpr int kWhereChallengeWon = 8;
-constexpr int kWhereTitleBack = 9;
-constexpr int kWhereResultBack = 10;
+enum class NewFade { None, All, AllButKept };
 
-// The title's opening roll happens once per run of the program.
-bool s_titleRollDone = false;
-
-// Callers pass nodes they have just made or looked up; a failed look-up is logged, not followed.
-bool given(const ze::Node* node, const char* helper)
-{
-    if (!node)
-        ze::log("LoadScene::%s: no node given", helper);
-    return node != nullptr;
-}
-
-// --- actions -----------------------------------------------------------------------------------
-
-ze::Sprite* createHand(ze::Node* parent, const Vec2& pos)
-{
-    ze::Sprite* hand = ze::Sprite::create(kHandPicture);
-    if (!hand) {
-        ze::log("LoadScene: no pointing hand (%s); the guide shows none", kHandPicture);
-        return nullptr;
-    }
-    hand->setAnchorPoint(Vec2(0, 1));  // the fingertip
-    hand->setScale(2);
-    hand->setOpacity(0);
-    hand->setPosition(pos);
-    parent->addChild(hand);
-    return hand;
-}
-
-// The hand appearing and pressing down: fade in while shrinking from 2 to 1.
-ze::FiniteTimeAction* handPress()
-{
-    return ze::Spawn::create(ze::FadeIn::create(0.5f), ze::EaseSineIn::create(ze::ScaleTo::create(0.5f, 1)), nullptr);
-}
-
-// --- masks -------------------------------------------------------------------------------------
-
-ze::Node* addPanel(ze::Node* parent, const Rect& rect, uint8_t opacity, const LoadScene::TouchListener* listener,
-                   bool swallow)
-{
-    ze::ui::Layout* panel = ze::ui::Layout::create();
-    panel->setBackGroundColorType(ze::ui::Layout::BackGroundColorType::SOLID);
-    panel->setBackGroundColor(ze::Color3B::black());
-    panel->setBackGroundColorOpacity(opacity);
-    // A spot reaching past the screen edge leaves the panel beyond it empty rather than inverted.
-    panel->setContentSize(Size(std::max(rect.size.width, 0.f), std::max(rect.size.height, 0.f)));
-    panel->setPosition(rect.origin);
-    panel->setTouchEnabled(true);
-    panel->setSwallowTouches(swallow);
-    if (listener)
-        panel->addTouchEventListener(*listener);
-    parent->addChild(panel);
-    return panel;
-}
-
-struct MaskLook {
-    uint8_t surroundOpacity;
-    const LoadScene::TouchListener* surroundListener;  // null: the surround only blocks touches
-    uint8_t spotOpacity;
-    bool spotSwallows;
+// One row of the scene-change table: the screen built, how it fades in, the screen it replaces
+// and how long both stay together.
+struct Change {
+    SceneChangeEnum type;
+    int screen;
+    NewFade fadeNew;
+    float newFadeSeconds;
+    int outgoing;
+    float outgoingFadeSeconds;  // 0: the outgoing screen's children are left alone
+    float removeAfter;
+    bool delayOnScene;          // the removal runs on the scene rather than on the loading layer
 };
 
-// Four panels tiling the band [bottom, top] of the screen around spot, then the spot panel.
-void addMask(ze::Node* parent, float bottom, float top, const Rect& spot, const MaskLook& look,
-             const LoadScene::TouchListener& spotListener)
+constexpr Change kChanges[] = {
+    {START_TO_MAIN, ScreenTag::Map, NewFade::AllButKept, 0.5f, ScreenTag::Title, 0.5f, 0.5f, false},
+    {MAIN_TO_GAME, ScreenTag::Play, NewFade::None, 0, ScreenTag::Map, 0.2f, 0.2f, false},
+    {GAME_TO_MAIN, ScreenTag::Map, NewFade::All, 0.2f, ScreenTag::Play, 0.2f, 0.5f, false},
+    {START_TO_CHALLENGE, ScreenTag::Challenge, NewFade::All, 0.2f, ScreenTag::Title, 0.2f, 0.2f, false},
+    {CHALLENGE_TO_START, ScreenTag::Title, NewFade::All, 0.2f, ScreenTag::Challenge, 0.2f, 0.2f, false},
+    {MAIN_TO_START, ScreenTag::Title, NewFade::All, 0.2f, ScreenTag::Map, 0.2f, 0.2f, false},
+    {CHALLENGE_TO_GAME, ScreenTag::Play, NewFade::None, 0, ScreenTag::Challenge, 0, 0.2f, false},
+    {GAME_TO_CHALLENGE, ScreenTag::Challenge, NewFade::None, 0, ScreenTag::Play, 0.2f, 0.1f, true},
+};
+
+const Change* findChange(SceneChangeEnum type)
 {
-    const float x = spot.origin.x, y = spot.origin.y, w = spot.size.width, h = spot.size.height;
-    const Rect surround[] = {
-        Rect(0, bottom, x, top - bottom),                         // left
-        Rect(x + w, bottom, kScreenWidth - x - w, top - bottom),  // right
-        Rect(x, bottom, w, y - bottom),                           // below the spot
-        Rect(x, y + h, w, top - y - h),                           // above the spot
-    };
-    for (const Rect& rect : surround)
-        addPanel(parent, rect, look.surroundOpacity, look.surroundListener, true);
-    // Named, so that a tutorial's target can be found (the demo bot taps it).
-    addPanel(parent, spot, look.spotOpacity, &spotListener, look.spotSwallows)->setName(LoadScene::kMaskSpotName);
+    for (const Change& change : kChanges)
+        if (change.type == type)
+            return &change;
+    return nullptr;
 }
 
-// The guide circle at pos; its size is the size of the spot.
-Rect addGuideCircle(ze::Node* parent, const Vec2& pos)
-{
-    ze::Sprite* circle = ze::Sprite::create(kCirclePicture);
-    if (!circle) {
-        ze::log("LoadScene: no guide circle (%s); masking around a %gx%g spot", kCirclePicture, kFallbackSpot.width,
-                kFallbackSpot.height);
-        return Rect(pos, kFallbackSpot);
-    }
-    circle->setAnchorPoint(Vec2(0, 0));
-    circle->setPosition(pos);
-    parent->addChild(circle);
-    return Rect(pos, circle->getContentSize());
-}
-
-// --- clocks ------------------------------------------------------------------------------------
-
-AllUserData* profile()
-{
-    return PublicApi::GetInstance()->getUserData();
-}
-
-int secondsOfDay(int hour, int minute, int second)
-{
-    return hour * 3600 + minute * 60 + second;
-}
-
-void stampLastSeen(AllUserData* user)
-{
-    const std::tm now = PublicApi::GetInstance()->GetCurTime();
-    user->setLastYear(now.tm_year);
-    user->setLastMonth(now.tm_mon);
-    user->setLastDay(now.tm_mday);
-    user->setLastHou(now.tm_hour);
-    user->setLastMin(now.tm_min);
-    user->setLastSec(now.tm_sec);
-}
-
-// The heart count after the time since the last stamp, for a count the clock still refills;
-// advances heartTimer to match. A clock that is behind the stamp credits nothing.
-int heartsAfterAbsence(const AllUserData* user, int count)
-{
-    const std::tm now = PublicApi::GetInstance()->GetCurTime();
-    const auto today = std::make_tuple(now.tm_year, now.tm_mon, now.tm_mday);
-    const auto seen = std::make_tuple(user->getLastYear(), user->getLastMonth(), user->getLastDay());
-    if (seen < today) {  // a new calendar day refills every heart
-        session().heartTimer = LoadScene::kFullHeartTimer;
-        return LoadScene::kClockHearts;
-    }
-    const int elapsed = secondsOfDay(now.tm_hour, now.tm_min, now.tm_sec) -
-                        secondsOfDay(user->getLastHou(), user->getLastMin(), user->getLastSec());
-    if (seen > today || elapsed < 0) {
-        ze::log("LoadScene: the clock is behind the last visit (%04d-%02d-%02d %02d:%02d:%02d); no hearts credited",
-                user->getLastYear(), user->getLastMonth(), user->getLastDay(), user->getLastHou(), user->getLastMin(),
-                user->getLastSec());
-        return count;
-    }
-    const int perHeart = static_cast<int>(LoadScene::kSecondsPerHeart);
-    if (elapsed >= (LoadScene::kClockHearts - count) * perHeart) {
-        session().heartTimer = LoadScene::kFullHeartTimer;
-        return LoadScene::kClockHearts;
-    }
-    session().heartTimer += static_cast<float>(elapsed);
-    return count + elapsed / perHeart;
-}
-
-// --- gift bags ---------------------------------------------------------------------------------
-
-// Runs what on the host's gift-bag side; a host without one cannot carry on, which is logged.
-template <typename What>
-void withHost(ze::Node* node, int where, What&& what)
-{
-    if (GiftBagHost* host = dynamic_cast<GiftBagHost*>(node))
-        what(*host);
-    else
-        ze::log("LoadScene: the screen of gift-bag moment %d does not take the roll's result", where);
-}
-
-void openExitDialog(ze::Node* host)
-{
-    if (host->getChildByTag(LoadScene::kExitDialogTag))
-        return;
-    ze::Layer* dialog = PublicApi::GetInstance()->createLayer(LAYER_EXIT, 0);
-    if (!dialog) {
-        // Nothing will clear the flag the back key set, so free the key here.
-        ze::log("LoadScene: no exit dialog; the back key stays available");
-        session().keyBackOpen = false;
-        return;
-    }
-    dialog->setPosition(0, 0);
-    host->addChild(dialog, LoadScene::kExitDialogZOrder, LoadScene::kExitDialogTag);
-}
-
-// What a moment does when no gift bag is shown.
-void applyFallback(ze::Node* host, int where)
-{
-    switch (where) {
-    case kWhereLevelPlay:
-    case kWhereChallengePlay:
-        withHost(host, where, [](GiftBagHost& screen) { screen.setGiftBagState(1); });
-        break;
-    case kWhereLevelWon:
-    case kWhereChallengeWon:
-        withHost(host, where, [](GiftBagHost& screen) { screen.addLotteryDraw(); });
-        break;
-    case kWhereTitleBack:
-    case kWhereResultBack:
-        openExitDialog(host);
-        break;
-    case LoadScene::kTimeBagWhere:
-        withHost(host, where, [](GiftBagHost& screen) {
-            screen.setLastChanceState(1);
-            screen.resumeGame();
-        });
-        break;
-    default:
-        break;
-    }
-}
-
-// Rolls bags firstBag.. for where; true when the winner's gift dialog was opened on host.
-bool offerGiftBag(ze::Node* host, int where, int firstBag)
-{
-    std::atomic<int>* rates = session().host.giftBagRates(where);
-    if (!rates) {
-        ze::log("LoadScene: no gift-bag moment %d", where);
-        return false;
-    }
-    const int lastBag = where == LoadScene::kTimeBagWhere ? 1 : 2;
-    for (int bag = std::max(firstBag, 0); bag <= lastBag; ++bag) {
-        session().giftBagType = bag;
-        const double draw = ze::Random::fraction();
-        if (!(draw * 100 < static_cast<float>(rates[bag].load()) && session().host.ratesOn.load() == 1))
-            continue;
-        session().giftWhere = where;
-        if (ze::Layer* gift = PublicApi::GetInstance()->createLayer(LAYER_GIFT, 0)) {
-            host->addChild(gift, LoadScene::kGiftDialogZOrder);
-            return true;
-        }
-        ze::log("LoadScene: gift bag %d won at moment %d but no gift dialog could be made; going on without it", bag,
-                where);
-        session().giftWhere = -1;
-        return false;
-    }
-    return false;
-}
-
-// The gold display of the screen behind a closed gift dialog (the player may have bought gold).
-void refreshGold(ze::Node* host, int where)
-{
-    switch (where) {
-    case kWhereMap:
-    case kWhereChallenge:
-    case kWhereChallengeDetail:
-        withHost(host, where, [](GiftBagHost& screen) { screen.initGold(); });
-        break;
-    case kWhereGates:  // the gates dialog sits on the map
-        withHost(host->getParent(), where, [](GiftBagHost& screen) { screen.initGold(); });
-        break;
-    default:
-        break;
-    }
-}
+int s_launchScreen = ScreenTag::Title;
+std::function<void(ze::Layer*)> s_launchOpened;
 
 }  // namespace
 
-// --- slide actions ---------------------------------------------------------------------------------
-
-void LoadScene::actEnterX(ze::Node* node)
+LoadScene* LoadScene::createWithType(SceneChangeEnum type)
 {
-    if (!given(node, __func__))
-        return;
-    node->runAction(ze::Sequence::create(ze::MoveBy::create(0.05f, Vec2(-560, 0)), ze::DelayTime::create(0.05f),
-                                         ze::MoveBy::create(0.01f, Vec2(20, 0)), nullptr));
-}
-
-void LoadScene::actExitX(ze::Node* node)
-{
-    if (!given(node, __func__))
-        return;
-    node->runAction(ze::Sequence::create(ze::MoveBy::create(0.01f, Vec2(-20, 0)), ze::DelayTime::create(0.01f),
-                                         ze::MoveBy::create(0.05f, Vec2(560, 0)), ze::DelayTime::create(0.05f),
-                                         ze::RemoveSelf::create(true), nullptr));
-}
-
-void LoadScene::actEnterY(ze::Node* node)
-{
-    if (!given(node, __func__))
-        return;
-    node->runAction(ze::Sequence::create(ze::MoveBy::create(0.05f, Vec2(0, -980)), ze::DelayTime::create(0.02f),
-                                         ze::MoveBy::create(0.01f, Vec2(0, 20)), nullptr));
-}
-
-void LoadScene::actExitY(ze::Node* node, ze::FiniteTimeAction* done)
-{
-    if (!given(node, __func__))
-        return;
-    std::vector<ze::FiniteTimeAction*> steps{ze::MoveBy::create(0.01f, Vec2(0, -20)), ze::DelayTime::create(0.01f),
-                                             ze::MoveBy::create(0.05f, Vec2(0, 980)), ze::DelayTime::create(0.05f)};
-    if (done)
-        steps.push_back(done);
-    node->runAction(ze::Sequence::createWithVector(steps));
-}
-
-// --- attention actions -----------------------------------------------------------------------------
-
-void LoadScene::actShake(ze::Node* node)
-{
-    if (!given(node, __func__))
-        return;
-    static constexpr float kAngles[] = {10, 0, -10, 0, 6, 0, -6, 0, 3, 0, -3, 0};
-    std::vector<ze::FiniteTimeAction*> swings;
-    for (float angle : kAngles) {
-        ze::RotateTo* turn = ze::RotateTo::create(0.08f, angle);
-        // Out to an angle slows down at the end; back to rest starts slowly.
-        if (angle != 0)
-            swings.push_back(ze::EaseSineOut::create(turn));
-        else
-            swings.push_back(ze::EaseSineIn::create(turn));
+    auto* layer = new LoadScene();
+    if (!layer->initWithType(type)) {
+        delete layer;
+        return nullptr;
     }
-    ze::Sequence* shake = ze::Sequence::createWithVector(swings);
-    shake->setTag(kShakeTag);
-    node->runAction(shake);
+    layer->autorelease();
+    return layer;
 }
 
-ze::Sprite* LoadScene::actHand(ze::Node* parent, const Vec2& pos)
+ze::Scene* LoadScene::createScene(SceneChangeEnum type)
 {
-    if (!given(parent, __func__))
+    LoadScene* layer = createWithType(type);
+    if (!layer)
         return nullptr;
-    ze::Sprite* hand = createHand(parent, pos);
-    if (!hand)
-        return nullptr;
-    hand->setName("hand");
-    auto reset = ze::CallFunc::create([hand] {
-        hand->setScale(2);
-        hand->setOpacity(0);
-    });
-    hand->runAction(ze::RepeatForever::create(
-        ze::Sequence::create(handPress(), ze::DelayTime::create(0.3f), reset, ze::DelayTime::create(0.1f), nullptr)));
-    return hand;
+    ze::Scene* scene = ze::Scene::create();
+    scene->addChild(layer);
+    return scene;
 }
 
-ze::Sprite* LoadScene::actHandMove(ze::Node* parent, const Vec2& pos)
+bool LoadScene::canChangeTo(SceneChangeEnum type)
 {
-    if (!given(parent, __func__))
-        return nullptr;
-    ze::Sprite* hand = createHand(parent, pos);
-    if (!hand)
-        return nullptr;
-    auto reset = ze::CallFunc::create([hand, pos] {
-        hand->setScale(2);
-        hand->setOpacity(0);
-        hand->setPosition(pos);
-    });
-    hand->runAction(ze::RepeatForever::create(ze::Sequence::create(
-        handPress(), ze::DelayTime::create(0.15f), ze::MoveBy::create(0.5f, Vec2(0, -65)), ze::DelayTime::create(0.15f),
-        reset, ze::DelayTime::create(0.1f), nullptr)));
-    return hand;
+    if (type == LOAD_TO_START)
+        return ScreenRegistry::get(s_launchScreen) != nullptr;
+    const Change* change = findChange(type);
+    return change && ScreenRegistry::get(change->screen);
 }
 
-// --- tutorial masks --------------------------------------------------------------------------------
-
-void LoadScene::createColorbgBlur(ze::Node* parent, const Vec2& pos, const TouchListener& listener)
+bool LoadScene::request(SceneChangeEnum type)
 {
-    if (!given(parent, __func__))
+    ze::Scene* scene = ze::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        ze::log("LoadScene: no running scene to change from (change %d)", static_cast<int>(type));
+        return false;
+    }
+    if (scene->getChildByTag(kLayerTag)) {
+        ze::log("LoadScene: a screen change is under way; change %d is not asked for", static_cast<int>(type));
+        return false;
+    }
+    LoadScene* layer = createWithType(type);
+    if (!layer)
+        return false;
+    scene->addChild(layer);
+    return true;
+}
+
+void LoadScene::setLaunchScreen(int screenTag, std::function<void(ze::Layer*)> opened)
+{
+    s_launchScreen = screenTag;
+    s_launchOpened = std::move(opened);
+}
+
+void LoadScene::startSession()
+{
+    ze::CRandom::seed(static_cast<long>(ze::Clock::now()));
+    PublicApi::GetInstance()->getUserData()->initData();
+    SoundManager::GetInstance()->setVolume();
+    ScreenHost::current().isMusicOn();
+}
+
+bool LoadScene::initWithType(SceneChangeEnum type)
+{
+    if (!Layer::init())
+        return false;
+    m_loadIndex = 0;
+    m_loadTotal = 0;
+    m_loadedCount = 0;
+    m_changeType = type;
+    if (type == LOAD_TO_START) {
+        addLoading();
+        fillLaunchLists();
+    }
+    m_loadTotal = static_cast<int>(m_reloadPlists.size() + m_reloadExportJsons.size() + m_reloadEffects.size() +
+                                   m_reloadImages.size());
+    m_reported.assign(static_cast<size_t>(m_loadTotal), false);
+    scheduleUpdate();
+    setTag(kLayerTag);
+    return true;
+}
+
+void LoadScene::addLoading()
+{
+    if (ze::Node* screen = ze::ui::CSLoader::createNode("f_load/load.csb"))
+        addChild(screen);
+    startSession();
+}
+
+void LoadScene::fillLaunchLists()
+{
+    m_reloadPlists = LaunchLists::plists();
+    m_reloadExportJsons = LaunchLists::exportJsons();
+    m_reloadImages = LaunchLists::images();
+
+    // The sheets load inside their frames; their pictures, the largest of the launch, are
+    // decoded beforehand on the cache's workers, and the first item waits for them.
+    ze::TextureCache* textures = ze::Director::getInstance()->getTextureCache();
+    for (const std::string& plist : m_reloadPlists) {
+        const std::string texture = ze::SpriteFrameCache::textureFileOf(plist);
+        if (texture.empty())
+            continue;  // the sheet's own load will say what is wrong with it
+        ++m_sheetPicturesDue;
+        textures->addImageAsync(texture, [self = ze::RefPtr<LoadScene>(this)](ze::Texture2D*) {
+            --self->m_sheetPicturesDue;
+        });
+    }
+
+    // One item starts per frame: the launch runs its frames faster than the game does, and
+    // gives the game's interval back when it is done.
+    ze::Director* director = ze::Director::getInstance();
+    m_intervalBefore = director->getAnimationInterval();
+    director->setAnimationInterval(kLoaderFrameSeconds);
+    m_lastFrameCpu = ze::Clock::threadCpuSeconds();
+    schedule(
+        [this](float) {
+            const double now = ze::Clock::threadCpuSeconds();
+            m_longestFrameCpu = std::max(m_longestFrameCpu, now - m_lastFrameCpu);
+            m_lastFrameCpu = now;
+            ++m_frames;
+        },
+        kFrameMeterKey);
+}
+
+void LoadScene::update(float)
+{
+    if (m_loadIndex >= m_loadTotal) {  // nothing to load: change on the first frame
+        unscheduleUpdate();
+        AsyncCallback(0);
         return;
-    const Rect spot = addGuideCircle(parent, pos);
-    addMask(parent, 0, kScreenHeight, spot, MaskLook{kMaskOpacity, &listener, 0, true}, listener);
-}
-
-void LoadScene::createColorbgBlurSmall(ze::Node* parent, const Vec2& pos, int lowerHalf, const TouchListener& listener)
-{
-    if (!given(parent, __func__))
+    }
+    if (m_sheetPicturesDue > 0)
         return;
-    const Rect spot = addGuideCircle(parent, pos);
-    const float half = kScreenHeight / 2;
-    const float bottom = lowerHalf ? 0 : half;
-    addMask(parent, bottom, bottom + half, spot, MaskLook{kMaskOpacity, &listener, 0, true}, listener);
+    startItem(m_loadIndex);
+    ++m_loadIndex;
+    if (m_loadIndex >= m_loadTotal)
+        unscheduleUpdate();
 }
 
-void LoadScene::createColorbgHollow(ze::Node* parent, const Vec2& pos, const Size& spot, const TouchListener& listener,
-                                    int opacity, bool swallowSpot)
+void LoadScene::startItem(int index)
 {
-    if (!given(parent, __func__))
-        return;
-    const auto alpha = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
-    addMask(parent, 0, kScreenHeight, Rect(pos, spot), MaskLook{alpha, nullptr, alpha, swallowSpot}, listener);
-}
-
-// --- heart and wheel clocks -------------------------------------------------------------------------
-
-void LoadScene::UpdateTime(float dt)
-{
-    AllUserData* user = profile();
-    if (!(dt > 0))  // time never runs backwards on the clocks
-        dt = 0;
-    if (!(session().heartTimer >= 0))  // negative, or not a number after a damaged profile
-        session().heartTimer = 0;
-    session().heartTimer += dt;
-    user->setHeartTimer(session().heartTimer);
-    if (user->getHeartCount() > kClockHearts - 1) {
-        session().heartTimer = kFullHeartTimer;
+    const int plists = static_cast<int>(m_reloadPlists.size());
+    const int effects = plists + static_cast<int>(m_reloadEffects.size());
+    const int images = effects + static_cast<int>(m_reloadImages.size());
+    // The layer stays alive until every load it started has answered.
+    ze::RefPtr<LoadScene> self(this);
+    if (index < plists) {
+        ze::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(m_reloadPlists[static_cast<size_t>(index)]);
+        itemDone(index);
+    } else if (index < effects) {
+        SoundManager::GetInstance()->preLoadWave(m_reloadEffects[static_cast<size_t>(index - plists)]);
+        itemDone(index);
+    } else if (index < images) {
+        // A picture that is missing or does not decode answers with no texture (logged by the
+        // cache, naming the file) and counts as done like any other.
+        ze::Director::getInstance()->getTextureCache()->addImageAsync(
+            m_reloadImages[static_cast<size_t>(index - effects)], [self, index](ze::Texture2D*) {
+                ze::log("%s line = %d, reloadImages[%d]", kSourceName, __LINE__, self->m_loadIndex);
+                self->itemDone(index);
+            });
     } else {
-        // However far the timer ran, the clock alone never gives more than a full set of hearts.
-        const float hearts = std::min(session().heartTimer / kSecondsPerHeart, static_cast<float>(kClockHearts));
-        user->setHeartCount(static_cast<int>(hearts));
+        ze::ArmatureDataManager::getInstance()->addArmatureFileInfoAsync(
+            m_reloadExportJsons[static_cast<size_t>(index - images)], [self, index](float) { self->itemDone(index); });
+        ze::log("%s line = %d, reloadExportJsons[%d]", kSourceName, __LINE__, m_loadIndex);
     }
+}
 
-    if (!user->getIsLimitWheel()) {
-        if (!(session().wheelTimer >= 0))
-            session().wheelTimer = 0;
-        if (session().wheelTimer < kWheelSeconds) {
-            session().wheelTimer += dt;
-            user->setWheelTimer(session().wheelTimer);
-        } else {
-            user->setIsLimitWheel(true);  // a free wheel turn is ready
+void LoadScene::itemDone(int index)
+{
+    const auto slot = static_cast<size_t>(index);
+    if (slot >= m_reported.size() || m_reported[slot])
+        return;  // an item is counted once, whatever its loader reports
+    m_reported[slot] = true;
+    AsyncCallback(1);
+}
+
+void LoadScene::AsyncCallback(float)
+{
+    ++m_loadedCount;
+    if (m_loadedCount < m_loadTotal || m_changed)
+        return;
+    m_changed = true;
+    if (m_changeType == LOAD_TO_START)
+        openLaunchScreen();
+    else
+        changeScreen();
+}
+
+void LoadScene::openLaunchScreen()
+{
+    unschedule(kFrameMeterKey);
+    ze::Director* director = ze::Director::getInstance();
+    director->setAnimationInterval(m_intervalBefore);
+    ze::log("LoadScene: %d items loaded in %d frames, the longest %.2f ms of CPU", m_loadTotal, m_frames,
+            m_longestFrameCpu * 1000);
+
+    ze::Layer* screen = ScreenRegistry::create(s_launchScreen);
+    if (!screen) {
+        ze::log("LoadScene: nothing to open after the launch; the loading screen stays");
+        return;
+    }
+    ze::Scene* scene = ze::Scene::create();
+    scene->addChild(screen, 0, s_launchScreen);
+    director->replaceScene(scene);
+    if (s_launchOpened)
+        s_launchOpened(screen);
+}
+
+void LoadScene::changeScreen()
+{
+    ze::Node* scene = getParent() ? getParent() : ze::Director::getInstance()->getRunningScene();
+    const Change* change = findChange(m_changeType);
+    ze::Layer* next = change ? ScreenRegistry::create(change->screen) : nullptr;
+    if (!scene || !next) {
+        ze::log("LoadScene: the change %d cannot be made; the screen stays", static_cast<int>(m_changeType));
+        removeFromParent();
+        return;
+    }
+    scene->addChild(next, 0, change->screen);
+    ze::log("%s, %d, %d", kSourceName, __LINE__, static_cast<int>(scene->getChildrenCount()));
+
+    if (change->fadeNew != NewFade::None) {
+        for (ze::Node* child : next->getChildren()) {
+            if (change->fadeNew == NewFade::AllButKept && child->getName() == kKeptOpaque)
+                continue;
+            child->setOpacity(0);
+            child->runAction(ze::FadeIn::create(change->newFadeSeconds));
         }
     }
-
-    stampLastSeen(user);
-    user->saveData();
-}
-
-void LoadScene::creditOnOpening(ze::Node* title)
-{
-    AllUserData* user = profile();
-    const int count = user->getHeartCount();
-    ze::log("count=%d", count);
-    if (count > kClockHearts - 1) {
-        session().heartTimer = kFullHeartTimer;
-    } else {
-        session().heartTimer = user->getHeartTimer();
-        user->setHeartCount(std::max(heartsAfterAbsence(user, count), 0));
+    if (ze::Node* outgoing = scene->getChildByTag(change->outgoing); outgoing && change->outgoingFadeSeconds > 0) {
+        for (ze::Node* child : outgoing->getChildren())
+            child->runAction(ze::FadeIn::create(change->outgoingFadeSeconds));
     }
-    // Stored at once, so that the credit survives a close before the first tick.
-    user->setHeartTimer(session().heartTimer);
-    if (title)
-        title->schedule([](float dt) { UpdateTime(dt); }, 1.0f, kUpdateTimeKey);
-    stampLastSeen(user);
-    user->saveData();
-}
 
-// --- gift-bag offers --------------------------------------------------------------------------------
-
-void LoadScene::initGiftBag(ze::Node* host, int where)
-{
-    if (!host) {
-        ze::log("LoadScene: gift-bag moment %d rolled without a screen", where);
-        return;
-    }
-    if (where == kWhereTitle) {
-        if (s_titleRollDone)
-            return;
-        s_titleRollDone = true;
-    }
-    if (!offerGiftBag(host, where, 0))
-        applyFallback(host, where);
-}
-
-void LoadScene::updateGiftBag(ze::Node* host, int where, int firstBag)
-{
-    ze::log("type ============= %d", firstBag);
-    if (!host) {
-        ze::log("LoadScene: gift-bag moment %d continued without a screen", where);
-        return;
-    }
-    refreshGold(host, where);
-    if (where == kTimeBagWhere) {  // one time bag per last chance: the play resumes
-        withHost(host, where, [](GiftBagHost& screen) { screen.updateProps(); });
-        applyFallback(host, where);
-        return;
-    }
-    if (!offerGiftBag(host, where, firstBag))
-        applyFallback(host, where);
+    const int outgoingTag = change->outgoing;
+    auto removeBoth = ze::CallFunc::create([scene, outgoingTag, self = ze::RefPtr<LoadScene>(this)] {
+        scene->removeChildByTag(outgoingTag, true);
+        self->removeFromParent();
+        ze::log("%s, %d, %d", kSourceName, __LINE__, static_cast<int>(scene->getChildrenCount()));
+    });
+    ze::Node* runner = change->delayOnScene ? scene : static_cast<ze::Node*>(this);
+    runner->runAction(ze::Sequence::create(ze::DelayTime::create(change->removeAfter), removeBoth, nullptr));
 }

@@ -1,77 +1,137 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Effects/GiftBagRoll.h"
+#include "Effects/GuideHand.h"
+#include "Effects/HeartClock.h"
+#include "Effects/PanelMotion.h"
+#include "Effects/TutorialMask.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
+#include "Scene/SceneChange.h"
 #include "engine/scene/Layer.h"
-#include "engine/ui/Widget.h"
 
 namespace ze {
 class FiniteTimeAction;
+class Scene;
 class Sprite;
 }  // namespace ze
 
-// The loading layer, and the static helpers every screen and dialog shares: the slide-in and
-// slide-out of dialog panels, the shake and the pointing hands of the guides, the tutorial masks,
-// the heart and wheel clock tick with the credit on opening, and the gift-bag offer roll.
-// The helpers keep no state of their own, apart from the once-per-run roll at the title.
+// The one way between screens. At launch the loading layer shows the loading screen, preloads
+// every sprite sheet, picture and animation file, one item started per frame, and then replaces
+// the running scene with a new one holding the title. After that the screens are layers of that
+// one scene: a screen asks for a change by adding createWithType(target) to the running scene,
+// which on its next frame builds the next screen, fades it in over the outgoing one and then
+// removes the outgoing screen and itself.
+//
+// Every screen and dialog also reaches the shared effects through its names (the classes in
+// Effects/ do the work): panel motions, guide hands, tutorial masks, the heart and wheel clock
+// and the gift-bag roll.
 class LoadScene : public ze::Layer {
 public:
-    // The engine's UI touch callback: the touched widget and the touch phase.
-    using TouchListener = ze::ui::Widget::TouchCallback;
+    static constexpr int kLayerTag = ScreenTag::Loading;
+    // The loader's frame interval: one item starts per frame, so the launch takes about
+    // (items x interval) of game time.
+    static constexpr double kLoaderFrameSeconds = 1.0 / 480;
 
-    static constexpr float kSecondsPerHeart = 120;
-    static constexpr int kClockHearts = 25;          // the clock refills up to this many hearts
-    static constexpr float kFullHeartTimer = 3000;   // kClockHearts * kSecondsPerHeart
-    static constexpr float kWheelSeconds = 600;      // time to a free prize-wheel turn
-    static constexpr int kShakeTag = 1;              // action tag of actShake
-    static constexpr int kGiftDialogZOrder = 10;
-    static constexpr int kExitDialogZOrder = 8;
-    static constexpr int kExitDialogTag = 111;
-    static constexpr int kTimeBagWhere = 14;         // where-code of the last-chance (time) bag
-    static constexpr const char* kMaskSpotName = "spot";  // the clear spot of a tutorial mask
-    static constexpr const char* kUpdateTimeKey = "LoadScene::UpdateTime";
+    // A new loading layer for the change to type (null when the layer cannot be set up); the
+    // caller adds it to the running scene.
+    static LoadScene* createWithType(SceneChangeEnum type);
+    // A new engine scene holding createWithType(type): the first scene of the launch.
+    static ze::Scene* createScene(SceneChangeEnum type);
+    // Whether the screen that type leads to is part of this build.
+    static bool canChangeTo(SceneChangeEnum type);
+    // Asks for the change to type: adds its loading layer to the running scene. A change already
+    // under way is left to finish (a second tap would build a second screen); false then, or
+    // when the layer cannot be made.
+    static bool request(SceneChangeEnum type);
 
-    // --- slide actions (relative moves, so they work wherever the panel rests) ---------------
-    // For a node placed 540 to the right of its rest: slides in with a small overshoot.
-    static void actEnterX(ze::Node* node);
-    // Slides out to the right, then removes the node from its parent with clean-up.
-    static void actExitX(ze::Node* node);
-    // For a node placed 960 above its rest: drops in with a small overshoot.
-    static void actEnterY(ze::Node* node);
-    // Lifts out upwards, then runs done (usually a call-back that removes the dialog); may be null.
-    static void actExitY(ze::Node* node, ze::FiniteTimeAction* done);
+    // What the launch opens once everything is loaded (the title unless told otherwise), and a
+    // call that receives the opened screen (to put dialogs over it).
+    static void setLaunchScreen(int screenTag, std::function<void(ze::Layer*)> opened = {});
 
-    // --- attention actions --------------------------------------------------------------------
-    // Twelve short swings easing out to 10, -10, 6, -6, 3, -3 degrees and back; action tag 1.
-    static void actShake(ze::Node* node);
-    // A pointing hand named "hand" at pos, pressing forever; null when its picture is missing.
-    static ze::Sprite* actHand(ze::Node* parent, const ze::Vec2& pos);
-    // A pointing hand at pos showing a downward drag forever; null when its picture is missing.
-    static ze::Sprite* actHandMove(ze::Node* parent, const ze::Vec2& pos);
+    // Loads the profile and applies the stored volumes, seeds the generator from the clock and
+    // tells the host the music setting is ready: what every launch does before its first screen.
+    static void startSession();
 
-    // --- tutorial masks (full-screen, 540 x 960 whatever the design height) --------------------
-    // Darkens everything but the guide circle at pos; every touch reaches listener only.
-    static void createColorbgBlur(ze::Node* parent, const ze::Vec2& pos, const TouchListener& listener);
-    // The same over the lower half (lowerHalf non-zero) or the upper half of the screen only.
+    bool initWithType(SceneChangeEnum type);
+    void update(float dt) override;
+    // One item has completed; once all have, the change happens.
+    void AsyncCallback(float);
+
+    SceneChangeEnum getChangeType() const { return m_changeType; }
+    int getLoadIndex() const { return m_loadIndex; }
+    int getLoadTotal() const { return m_loadTotal; }
+    int getLoadedCount() const { return m_loadedCount; }
+
+    using TouchListener = TutorialMask::TouchListener;
+
+    static constexpr float kSecondsPerHeart = HeartClock::kSecondsPerHeart;
+    static constexpr int kClockHearts = HeartClock::kClockHearts;
+    static constexpr float kFullHeartTimer = HeartClock::kFullHeartTimer;
+    static constexpr float kWheelSeconds = HeartClock::kWheelSeconds;
+    static constexpr const char* kUpdateTimeKey = HeartClock::kTickKey;
+    static constexpr int kShakeTag = PanelMotion::kShakeTag;
+    static constexpr int kGiftDialogZOrder = GiftBagRoll::kGiftDialogZOrder;
+    static constexpr int kExitDialogZOrder = GiftBagRoll::kExitDialogZOrder;
+    static constexpr int kExitDialogTag = GiftBagRoll::kExitDialogTag;
+    static constexpr int kTimeBagWhere = GiftBagRoll::kWhereTimeBag;
+    static constexpr const char* kMaskSpotName = TutorialMask::kSpotName;
+
+    static void actEnterX(ze::Node* node) { PanelMotion::enterX(node); }
+    static void actExitX(ze::Node* node) { PanelMotion::exitX(node); }
+    static void actEnterY(ze::Node* node) { PanelMotion::enterY(node); }
+    static void actExitY(ze::Node* node, ze::FiniteTimeAction* done) { PanelMotion::exitY(node, done); }
+    static void actShake(ze::Node* node) { PanelMotion::shake(node); }
+    static ze::Sprite* actHand(ze::Node* parent, const ze::Vec2& pos) { return GuideHand::press(parent, pos); }
+    static ze::Sprite* actHandMove(ze::Node* parent, const ze::Vec2& pos) { return GuideHand::drag(parent, pos); }
+
+    static void createColorbgBlur(ze::Node* parent, const ze::Vec2& pos, const TouchListener& listener)
+    {
+        TutorialMask::blur(parent, pos, listener);
+    }
     static void createColorbgBlurSmall(ze::Node* parent, const ze::Vec2& pos, int lowerHalf,
-                                       const TouchListener& listener);
-    // Blocks everything but the spot at pos; a touch on the spot reaches listener and, unless
-    // swallowSpot, also whatever lies under the spot.
+                                       const TouchListener& listener)
+    {
+        TutorialMask::blurHalf(parent, pos, lowerHalf, listener);
+    }
     static void createColorbgHollow(ze::Node* parent, const ze::Vec2& pos, const ze::Size& spot,
-                                    const TouchListener& listener, int opacity, bool swallowSpot);
+                                    const TouchListener& listener, int opacity, bool swallowSpot)
+    {
+        TutorialMask::hollow(parent, pos, spot, listener, opacity, swallowSpot);
+    }
 
-    // --- heart and wheel clocks ------------------------------------------------------------------
-    // One tick of dt seconds: refills hearts from heartTimer, runs the wheel clock, stamps the
-    // profile with the local date and time and saves it.
-    static void UpdateTime(float dt);
-    // Credits the hearts earned while the game was closed (all of them on a new calendar day),
-    // then starts the 1-second UpdateTime tick on title (when given), stamps the time and saves.
-    static void creditOnOpening(ze::Node* title);
+    static void UpdateTime(float dt) { HeartClock::tick(dt); }
+    static void creditOnOpening(ze::Node* title) { HeartClock::creditOnOpening(title); }
 
-    // --- gift-bag offers -------------------------------------------------------------------------
-    // Rolls for a gift-bag offer at the moment where (0..10, 14); with no offer the moment's
-    // fall-back applies (the play goes on, the lottery or the exit dialog opens, ...).
-    static void initGiftBag(ze::Node* host, int where);
-    // Carries the roll on from bag firstBag after the gift dialog opened for where has closed.
-    static void updateGiftBag(ze::Node* host, int where, int firstBag);
+    static void initGiftBag(ze::Node* host, int where) { GiftBagRoll::roll(host, where); }
+    static void updateGiftBag(ze::Node* host, int where, int firstBag) { GiftBagRoll::carryOn(host, where, firstBag); }
+
+private:
+    void addLoading();
+    void fillLaunchLists();
+    void startItem(int index);
+    void itemDone(int index);
+    void openLaunchScreen();
+    void changeScreen();
+
+    std::vector<std::string> m_reloadPlists;
+    std::vector<std::string> m_reloadExportJsons;
+    std::vector<std::string> m_reloadEffects;
+    std::vector<std::string> m_reloadImages;
+    int m_loadIndex = 0;
+    int m_loadTotal = 0;
+    int m_loadedCount = 0;
+    SceneChangeEnum m_changeType = LOAD_TO_START;
+
+    std::vector<bool> m_reported;  // per item: its completion was counted
+    bool m_changed = false;
+    double m_intervalBefore = 0;   // the frame interval the launch gives back
+    int m_sheetPicturesDue = 0;
+    double m_lastFrameCpu = 0;
+    double m_longestFrameCpu = 0;
+    int m_frames = 0;
 };

@@ -7,6 +7,8 @@
 #include "Data/ReadLevels.h"
 #include "Data/Session.h"
 #include "Scene/GameScene.h"
+#include "Scene/SceneChange.h"
+#include "Scene/ScreenRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -14,6 +16,10 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace {
+
+// The play a screen change builds was armed beforehand by the screen that asked for it.
+[[maybe_unused]] const bool s_registered =
+    ScreenRegistry::add(ScreenTag::Play, [] { return static_cast<ze::Layer*>(GameScene::create()); });
 
 constexpr int kChallengePrice = 50;
 constexpr int kChallengeTypes = 8;

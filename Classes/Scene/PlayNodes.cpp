@@ -28,7 +28,7 @@ ze::Node* PlayNodes::child(ze::Node* parent, const std::string& name)
         holder->retain();
         return holder;
     }();
-    ze::log("PlayNodes: node \"%s\" is missing from the play layout; using an empty node", name.c_str());
+    ze::log("PlayNodes: node \"%s\" is missing from its layout; using an empty node", name.c_str());
     ze::Node* standIn = ze::Node::create();
     standIn->setName(name);
     standIn->setVisible(false);

@@ -9,6 +9,8 @@
 #include "Scene/GameScene.h"
 #include "Scene/GuideRunner.h"
 #include "Scene/LoadScene.h"
+#include "Tools/MapAutoPlayer.h"
+#include "Tools/TitleBot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Scheduler.h"
@@ -72,6 +74,7 @@ private:
     float m_idle = 0;
     int m_moves = 0;
     int m_touchId = 1000;
+    TitleBot m_title;
 };
 
 GameScene* Driver::findScene() const
@@ -124,9 +127,6 @@ bool Driver::followGuide(GameScene& scene)
 
 void Driver::tick(float dt)
 {
-    GameScene* scene = findScene();
-    if (!scene)
-        return;
     if (m_gesture > 0) {
         // A gesture runs over three frames: began, moved, ended.
         if (m_gesture == 2 && m_drag)
@@ -134,6 +134,15 @@ void Driver::tick(float dt)
         if (m_gesture == 1)
             touch(ze::TouchPhase::Ended, m_to);
         --m_gesture;
+        return;
+    }
+    GameScene* scene = findScene();
+    if (!scene) {
+        if (m_title.choose(dt, m_from)) {
+            m_to = m_from;
+            m_drag = false;
+            startGesture();
+        }
         return;
     }
     GameBox* box = scene->m_box;
@@ -250,4 +259,5 @@ void startAutoPlayer()
     static Driver driver;
     ze::log("autoplay: the bot plays through the touch path");
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver, 1000, false, [](float dt) { driver.tick(dt); });
+    MapAutoPlayer::start();
 }

@@ -4,8 +4,9 @@
 
 class GameScene;
 
-// Starts the player bot: from the next frame on it plays whatever play scene is running, through
-// the real touch path, choosing the best move it finds and using props now and then.
+// Starts the player bot: from the next frame on it plays through the real touch path: on the title
+// it takes the first-time guides and goes for the map; in a play it chooses the best move it
+// finds and uses props now and then.
 void startAutoPlayer();
 
 // One move the bot can make: drag the tile at (col, row) one cell by (dc, dr), or tap it (a combo

@@ -160,8 +160,12 @@ void ArmatureAnimation::fireFrameEvents(float from, float to, bool includeFrom)
 
 void ArmatureAnimation::fireMovementEvent(MovementEventType type)
 {
-    if (m_movementCallback)
-        m_movementCallback(m_armature, type, m_movement->name);
+    if (!m_movementCallback)
+        return;
+    // A handler that plays the next movement may set a new callback; the running one lives on
+    // until it returns.
+    const MovementCallback callback = m_movementCallback;
+    callback(m_armature, type, m_movement->name);
 }
 
 void ArmatureAnimation::update(float dt)

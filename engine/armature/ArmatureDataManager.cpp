@@ -15,23 +15,6 @@ namespace {
 
 ArmatureDataManager* g_instance = nullptr;
 
-// The picture a sprite sheet names (next to the sheet), as the sprite-frame cache finds it.
-std::string sheetTexturePath(const std::string& sheet)
-{
-    std::string path = FileUtils::getInstance()->fullPathForFilename(sheet);
-    PlistValue plist = path.empty() ? PlistValue() : PlistReader::readFile(path);
-    if (plist.isNull())
-        return std::string();
-    const PlistValue& meta = plist["metadata"];
-    std::string name = meta["realTextureFileName"].asString();
-    if (name.empty())
-        name = meta["textureFileName"].asString();
-    if (name.empty())
-        return path.substr(0, path.find_last_of('.')) + ".png";
-    size_t slash = path.find_last_of('/');
-    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
-}
-
 void runOnNextUpdate(std::function<void()> function)
 {
     Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(function));
@@ -131,7 +114,7 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& fileName, 
     if (pending->ok) {
         TextureCache* textures = Director::getInstance()->getTextureCache();
         for (const std::string& sheet : pending->data.sheets) {
-            std::string texture = sheetTexturePath(sheet);
+            std::string texture = SpriteFrameCache::textureFileOf(sheet);
             if (texture.empty()) {
                 log("animation \"%s\": sprite sheet \"%s\" cannot be read", fileName.c_str(), sheet.c_str());
                 continue;

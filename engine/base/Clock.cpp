@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace ze {
 
@@ -65,6 +66,14 @@ bool parseLocal(const char* text, double& secondsOut)
         return false;
     secondsOut = static_cast<double>(t);
     return true;
+}
+
+double threadCpuSeconds()
+{
+    timespec used{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) != 0)
+        return 0;
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 }  // namespace Clock

@@ -65,9 +65,20 @@ RandomSource& source()
 
 namespace CRandom {
 
+namespace {
+bool s_fixed = false;
+}
+
 void seed(long seedValue)
 {
+    if (!s_fixed)
+        srand48(seedValue);
+}
+
+void setFixedSeed(long seedValue, bool fixed)
+{
     srand48(seedValue);
+    s_fixed = fixed;
 }
 
 double fraction()

@@ -49,7 +49,10 @@ RandomSource& source();
 
 // The C library's 48-bit generator, as the game's design uses it: a draw scaled by 2^-31.
 namespace CRandom {
-void seed(long seedValue);
+void seed(long seedValue);  // ignored while a fixed seed holds
+// Seeds now and holds that seed against later seed() calls (a repeatable run's --seed outlives
+// the launch's seeding from the clock); fixed false lets seed() work again.
+void setFixedSeed(long seedValue, bool fixed = true);
 double fraction();  // lrand48() * 2^-31, in [0, 1)
 }
 

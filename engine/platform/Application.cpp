@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TextInputDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace ze {
@@ -79,6 +80,9 @@ int Application::run(const RunOptions& options)
         return 1;
     }
     Director* director = Director::getInstance();
+    // A fixed-step run is repeatable only if every load finishes on the same frame.
+    if (options.fixedStep)
+        director->getTextureCache()->setWaitForDecodes(true);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     double gameTime = 0;

@@ -94,6 +94,7 @@ struct Renderer::Impl {
     size_t batchCount = 0;
     std::vector<uint16_t> indices;  // every batch's indices, in drawing order, when drawn
     std::vector<Rect> scissors;     // frame-pixel rectangles
+    std::vector<Bounds> clips;      // the same clips in design space
 
     unsigned drawCalls = 0, quads = 0;
     unsigned lastDrawCalls = 0, lastQuads = 0;
@@ -150,6 +151,10 @@ struct Renderer::Impl {
              const RenderState& state, Renderer& renderer)
     {
         const Bounds bounds = Bounds::of(v, vertexCount);
+        // Geometry wholly outside the clip changes no pixel: a long scrolled list draws only what
+        // its window shows.
+        if (!clips.empty() && !clips.back().overlaps(bounds))
+            return;
         Batch& batch = batchFor(state, vertexCount, bounds, renderer);
         const size_t base = vertices.size();
         vertices.insert(vertices.end(), v, v + vertexCount);
@@ -350,6 +355,7 @@ void Renderer::beginFrame(const Size& framePixels, const Rect& viewport, const S
     Impl& d = *m_impl;
     d.clearGeometry();
     d.scissors.clear();
+    d.clips.clear();
     d.drawCalls = d.quads = 0;
     d.framePixels = framePixels;
     d.viewport = viewport;
@@ -428,6 +434,14 @@ void Renderer::pushScissor(const Rect& designRect)
         r = Rect(minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY));
     }
     d.scissors.push_back(r);
+    Bounds clip{designRect.getMinX(), designRect.getMinY(), designRect.getMaxX(), designRect.getMaxY(), false};
+    if (!d.clips.empty()) {
+        const Bounds& outer = d.clips.back();
+        clip = {std::max(clip.minX, outer.minX), std::max(clip.minY, outer.minY), std::min(clip.maxX, outer.maxX),
+                std::min(clip.maxY, outer.maxY), false};
+        clip.empty = clip.minX > clip.maxX || clip.minY > clip.maxY;
+    }
+    d.clips.push_back(clip);
     if (d.useGL)
         d.applyScissor();
 }
@@ -438,6 +452,8 @@ void Renderer::popScissor()
     Impl& d = *m_impl;
     if (!d.scissors.empty())
         d.scissors.pop_back();
+    if (!d.clips.empty())
+        d.clips.pop_back();
     if (d.useGL)
         d.applyScissor();
 }

@@ -1,5 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
@@ -10,7 +13,8 @@ struct TextureCache::AsyncLoad {
     std::string fileName;
     std::string key;  // empty when the file does not exist
     std::vector<std::function<void(Texture2D*)>> callbacks;
-    // Written by the worker under m_mutex.
+    bool queued = false;  // handed to the workers
+    // Written by a worker under m_mutex.
     bool decoded = false;
     bool decodeFailed = false;
     Image image;
@@ -28,7 +32,14 @@ Texture2D* makeTexture(const Image& image)
 }
 }  // namespace
 
-TextureCache::TextureCache() : m_worker([this] { workerLoop(); }) {}
+TextureCache::TextureCache()
+{
+    // Decoding is the long part of a launch; a few threads share it without crowding the machine.
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    const unsigned workers = std::clamp(cores / 2, 1u, 4u);
+    for (unsigned i = 0; i < workers; ++i)
+        m_workers.emplace_back([this] { workerLoop(); });
+}
 
 TextureCache::~TextureCache()
 {
@@ -37,7 +48,8 @@ TextureCache::~TextureCache()
         m_quit = true;
     }
     m_wake.notify_all();
-    m_worker.join();
+    for (std::thread& worker : m_workers)
+        worker.join();
 }
 
 std::string TextureCache::keyFor(const std::string& fileName) const
@@ -95,6 +107,12 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
     m_requests.push_back(request);
     if (key.empty() || m_textures.count(key))
         return;  // answered by processAsyncResults without decoding
+    queueDecode(request);
+}
+
+void TextureCache::queueDecode(const std::shared_ptr<AsyncLoad>& request)
+{
+    request->queued = true;
     {
         std::lock_guard lock(m_mutex);
         m_toDecode.push_back(request);
@@ -118,17 +136,24 @@ void TextureCache::workerLoop()
         bool ok = image.initWithImageFile(request->key);
         if (ok)
             image.premultiplyAlpha();
-        std::lock_guard lock(m_mutex);
-        request->image = std::move(image);
-        request->decodeFailed = !ok;
-        request->decoded = true;
+        {
+            std::lock_guard lock(m_mutex);
+            request->image = std::move(image);
+            request->decodeFailed = !ok;
+            request->decoded = true;
+        }
+        m_decodedOne.notify_all();
     }
 }
 
 void TextureCache::processAsyncResults()
 {
     // Answers in the order asked; a request made by a callback waits for the next call.
+    const auto start = std::chrono::steady_clock::now();
     for (size_t budget = m_requests.size(); budget > 0 && !m_requests.empty(); --budget) {
+        if (!m_waitForDecodes &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kUploadBudgetSeconds)
+            break;
         std::shared_ptr<AsyncLoad> request = m_requests.front();
         Texture2D* texture = nullptr;
         if (request->key.empty()) {
@@ -136,7 +161,13 @@ void TextureCache::processAsyncResults()
         } else if (auto it = m_textures.find(request->key); it != m_textures.end()) {
             texture = it->second.get();
         } else {
-            std::lock_guard lock(m_mutex);
+            // A texture that was cached when asked for and has been removed since is decoded
+            // after all, so that the request is answered.
+            if (!request->queued)
+                queueDecode(request);
+            std::unique_lock lock(m_mutex);
+            if (m_waitForDecodes)
+                m_decodedOne.wait(lock, [&] { return request->decoded; });
             if (!request->decoded)
                 break;
             if (!request->decodeFailed && (texture = makeTexture(request->image))) {

@@ -19,8 +19,9 @@ class Image;
 
 // Textures by key. A file name is resolved through FileUtils and keyed by its full path, so
 // "a.png" and the same file reached by another search path share one texture.
-// Asynchronous loads decode on one worker thread; the upload and the callbacks happen on the
-// main thread in processAsyncResults(), which the director calls once per frame.
+// Asynchronous loads decode on a few worker threads; the upload and the callbacks happen on the
+// main thread in processAsyncResults(), which the director calls once per frame, in the order
+// the loads were asked for.
 class TextureCache {
 public:
     TextureCache();
@@ -40,6 +41,12 @@ public:
     void processAsyncResults();
     // Requests not yet answered by processAsyncResults().
     size_t getPendingAsyncCount() const;
+    // With wait on, processAsyncResults() waits for the decodes asked before it and answers
+    // them all, so a load finishes on the same frame however fast the machine is (fixed-step
+    // runs). Otherwise it answers what is decoded, uploading for a few milliseconds at most so
+    // that a frame stays short, and leaves the rest to later frames.
+    void setWaitForDecodes(bool wait) { m_waitForDecodes = wait; }
+    static constexpr double kUploadBudgetSeconds = 0.006;
 
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);
@@ -58,11 +65,15 @@ private:
 
     // Main-thread queue of requests in arrival order; workers only fill in their images.
     std::deque<std::shared_ptr<AsyncLoad>> m_requests;
+    void queueDecode(const std::shared_ptr<AsyncLoad>& request);
+
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_decodedOne;
     std::deque<std::shared_ptr<AsyncLoad>> m_toDecode;
     bool m_quit = false;
-    std::thread m_worker;
+    bool m_waitForDecodes = false;
+    std::vector<std::thread> m_workers;
 };
 
 }  // namespace ze

@@ -113,6 +113,13 @@ std::string SpriteFrameCache::textureNameFor(const PlistValue& sheet, const std:
     return directoryOf(plistPath) + name;
 }
 
+std::string SpriteFrameCache::textureFileOf(const std::string& plist)
+{
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
+    const PlistValue sheet = path.empty() ? PlistValue() : PlistReader::readFile(path);
+    return sheet.isNull() ? std::string() : getInstance()->textureNameFor(sheet, path);
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 {
     return addSpriteFramesWithFile(plist, std::string());

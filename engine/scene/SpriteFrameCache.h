@@ -30,6 +30,9 @@ public:
     // The same, from a parsed property list (e.g. one built in memory).
     bool addSpriteFramesWithDictionary(const PlistValue& sheet, Texture2D* texture, const std::string& nameForLog);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The full path of the picture a sheet description names (beside the sheet), or empty when
+    // the sheet cannot be read: what addSpriteFramesWithFile(plist) loads as its texture.
+    static std::string textureFileOf(const std::string& plist);
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null (with a log line) when there is no frame of that name.

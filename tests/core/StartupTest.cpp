@@ -72,7 +72,13 @@ TEST(LaunchOptions, HeadlessDefaultsAndErrors)
     ASSERT_EQ(o.screenshots.size(), 1u);
     EXPECT_EQ(o.screenshots[0].first, 1.5);
     EXPECT_EQ(o.screenshots[0].second, "a.png");
-    EXPECT_EQ(o.play, LaunchOptions::Play::CurrentLevel);
+    EXPECT_EQ(o.play, LaunchOptions::Play::None);
+    EXPECT_TRUE(o.open.empty());
+
+    LaunchOptions open;
+    ASSERT_TRUE(parse({"--open", "map", "--dialog", "8", "--dialog", "3=2"}, open, error)) << error;
+    EXPECT_EQ(open.open, "map");
+    EXPECT_EQ(open.dialogs, (std::vector<std::pair<int, int>>{{8, 0}, {3, 2}}));
 
     LaunchOptions play;
     ASSERT_TRUE(parse({"--play", "challenge=7", "--autoplay"}, play, error));
@@ -83,7 +89,9 @@ TEST(LaunchOptions, HeadlessDefaultsAndErrors)
     for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
              {"--frame", "720"}, {"--run-for"}, {"--screenshot", "a.png"}, {"--now", "2015-13-01T00:00:00"},
              {"--headless", "--backend", "window"}, {"--bogus"}, {"--seed", "1.5"}, {"--play", "level=0"},
-             {"--play", "level=201"}, {"--play", "challenge=8"}, {"--play", "boss=1"}, {"--play", "level=3x"}}) {
+             {"--play", "level=201"}, {"--play", "challenge=8"}, {"--play", "boss=1"}, {"--play", "level=3x"},
+             {"--open", "shop"}, {"--open", "map", "--play", "level=2"}, {"--dialog", "15"}, {"--dialog", "2="},
+             {"--dialog", "x"}, {"--dialog", "2=1x"}}) {
         LaunchOptions other;
         EXPECT_FALSE(parse(bad, other, error)) << bad[0];
     }

@@ -39,17 +39,16 @@ Rgb meanAround(const ze::Image& image, ze::Vec2 centre, int half)
 
 }  // namespace
 
-// A new player's first screen is a play of level 1 dealt from the first tutorial layout: once
-// the first fill has landed (after the goal banner has dropped out, before the ready banner),
-// every cell shows its fruit at the cell's centre, equal fruits look alike and the seven fruits
-// look different.
+// A new player's first play, level 1, is dealt from the first tutorial layout: once the first
+// fill has landed (after the goal banner has dropped out, before the ready banner), every cell
+// shows its fruit at the cell's centre, equal fruits look alike and the seven fruits look different.
 TEST(FirstScene, ShowsTheTutorialLayoutAtTheCellCentres)
 {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("zestrel-first-scene-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path shot = dir / "first.png";
-    std::string command = std::string(ZESTREL_BINARY) + " --headless --run-for 2.0 --data-dir " + (dir / "data").string() +
+    std::string command = std::string(ZESTREL_BINARY) + " --headless --play level=1 --run-for 2.0 --data-dir " + (dir / "data").string() +
                           " --screenshot 1.97=" + shot.string() + " > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

@@ -206,8 +206,8 @@ TEST_F(EffectTimingTest, AFailedLookUpPassedInIsLoggedNotFollowed)
     LoadScene::createColorbgBlur(nullptr, {0, 0}, {});
     LoadScene::createColorbgBlurSmall(nullptr, {0, 0}, 1, {});
     LoadScene::createColorbgHollow(nullptr, {0, 0}, {10, 10}, {}, 0, true);
-    EXPECT_NE(logText().find("LoadScene::actShake: no node given"), std::string::npos);
-    EXPECT_NE(logText().find("LoadScene::createColorbgHollow: no node given"), std::string::npos);
+    EXPECT_NE(logText().find("PanelMotion::shake: no node given"), std::string::npos);
+    EXPECT_NE(logText().find("TutorialMask::hollow: no node given"), std::string::npos);
 }
 
 TEST_F(EffectTimingTest, ALiftWithoutACallBackJustLeaves)

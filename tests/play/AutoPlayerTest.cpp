@@ -121,11 +121,11 @@ TEST(AutoPlayerRun, PlaysLevelFiveToTheEndOfTheClock)
     EXPECT_GT(std::atoi(labelIn(run.tree, "scorelabel").c_str()), 0);
 }
 
-// A new player's first screen is level 1 with its lessons: the bot takes each lesson's touch,
-// so the clock starts and the play goes on.
+// A new player's first play is level 1 with its lessons: the bot takes each lesson's touch, so
+// the clock starts and the play goes on.
 TEST(AutoPlayerRun, FollowsTheFirstLevelsLessons)
 {
-    const BotRun run = runBot("", 25);
+    const BotRun run = runBot("--play level=1", 25);
     EXPECT_NE(run.log.find("newGuide5"), std::string::npos);
     const int clock = std::atoi(labelIn(run.tree, "timerlabel").c_str());
     EXPECT_LT(clock, 60);

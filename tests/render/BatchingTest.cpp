@@ -159,6 +159,41 @@ TEST_F(BatchingTest, JoiningLooksBackOnlyAFewBatches)
     EXPECT_EQ(drawCalls(), 22u);
 }
 
+TEST_F(BatchingTest, GeometryOutsideTheClipIsNotDrawn)
+{
+    // A clip round the middle of the screen, as a scroll view's window; the last sprite blends
+    // its own way, so drawn it is a draw call of its own.
+    struct Case {
+        const char* name;
+        float y;
+        unsigned drawCalls;
+    } cases[] = {
+        {"wholly inside", 480, 3},
+        {"half inside", 300, 3},
+        {"wholly below", 200, 2},
+        {"wholly above", 800, 2},
+    };
+    for (const Case& c : cases) {
+        m_scene = Scene::create();
+        add(0)->setPosition(100, 400);
+        add(1)->setPosition(100, 420);
+        Sprite* last = add(0);
+        last->setPosition(100, c.y);
+        last->setBlendFunc(BlendFunc::additive());
+        m_renderer.beginFrame(Size(540, 960), Rect(0, 0, 540, 960), Size(540, 960));
+        m_renderer.pushScissor(Rect(0, 300, 540, 400));
+        m_scene->visit(&m_renderer, AffineTransform::identity());
+        m_renderer.popScissor();
+        m_renderer.endFrame();
+        EXPECT_EQ(m_renderer.getDrawCallCount(), c.drawCalls) << c.name;
+    }
+    // Without a clip everything is drawn, on screen or not.
+    m_scene = Scene::create();
+    add(0)->setPosition(100, -400);
+    add(1)->setPosition(100, 2000);
+    EXPECT_EQ(drawCalls(), 2u);
+}
+
 TEST_F(BatchingTest, ValuesReadPerVertexDoNotSplitTheBatch)
 {
     ShaderProgram* program = ShaderProgram::createWithSource(ShaderCache::defaultVertexSource(),

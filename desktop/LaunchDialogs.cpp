@@ -1,0 +1,80 @@
+#include "LaunchDialogs.h"
+
+#include "Data/PublicApi.h"
+#include "Data/Session.h"
+#include "Effects/GiftBagRoll.h"
+#include "Scene/SceneChange.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+
+namespace {
+
+struct Placement {
+    int zOrder;
+    int tag;  // ze::Node::INVALID_TAG: untagged
+};
+
+constexpr Placement kOnTop{10, ze::Node::INVALID_TAG};
+
+Placement placementOf(LayerNode kind, int screenTag)
+{
+    switch (kind) {
+    case LAYER_WHEEL:
+        return {0, 124};
+    case LAYER_SETUP:
+        return {0, screenTag == ScreenTag::Map ? 125 : 123};
+    case LAYER_DAILYAWARD:
+        return {1, 126};
+    case LAYER_BACKPACK:
+        return {0, 126};
+    case LAYER_FIRSTLOGIN:
+        return {2, 125};
+    case LAYER_GATES:
+        return {0, 122};
+    case LAYER_EXIT:
+        return {GiftBagRoll::kExitDialogZOrder, GiftBagRoll::kExitDialogTag};
+    case LAYER_GIFT:
+        return {GiftBagRoll::kGiftDialogZOrder, ze::Node::INVALID_TAG};
+    default:
+        return kOnTop;
+    }
+}
+
+// The gift-bag moment of a screen, which a gift dialog reports back to when it closes.
+int giftMomentOf(int screenTag)
+{
+    switch (screenTag) {
+    case ScreenTag::Map:
+        return GiftBagRoll::kWhereMap;
+    case ScreenTag::Challenge:
+        return GiftBagRoll::kWhereChallenge;
+    case ScreenTag::Play:
+        return GiftBagRoll::kWhereLevelPlay;
+    default:
+        return GiftBagRoll::kWhereTitle;
+    }
+}
+
+}  // namespace
+
+void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::pair<int, int>>& dialogs)
+{
+    for (const auto& [kindNumber, arg] : dialogs) {
+        const auto kind = static_cast<LayerNode>(kindNumber);
+        if (kind == LAYER_GIFT)  // a gift dialog reads the moment it was offered at
+            session().giftWhere = giftMomentOf(screenTag);
+        ze::Layer* dialog = PublicApi::GetInstance()->createLayer(kind, arg);
+        if (!dialog) {
+            if (kind == LAYER_GIFT)
+                session().giftWhere = -1;
+            ze::log("--dialog %d=%d: no such dialog in this build; the screen stays as it is", kindNumber, arg);
+            continue;
+        }
+        const Placement place = placementOf(kind, screenTag);
+        if (place.tag != ze::Node::INVALID_TAG && screen->getChildByTag(place.tag)) {
+            ze::log("--dialog %d=%d: the screen already shows a dialog with tag %d", kindNumber, arg, place.tag);
+            continue;
+        }
+        screen->addChild(dialog, place.zOrder, place.tag);
+    }
+}
