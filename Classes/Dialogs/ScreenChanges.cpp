@@ -1,13 +1,9 @@
 #include "Dialogs/ScreenChanges.h"
 
 #include "Data/Session.h"
-#include "engine/base/Log.h"
+#include "Scene/LoadScene.h"
 
-void ScreenChanges::request(ScreenChange change)
-{
-    ze::log("Dialogs: screen change %d requested, but this build has no loading layer to carry it out",
-            static_cast<int>(change));
-}
+void ScreenChanges::request(ScreenChange change) { LoadScene::request(static_cast<SceneChangeEnum>(change)); }
 
 ScreenChange ScreenChanges::leavingPlay()
 {

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "Dialogs/GatesOpener.h"
 #include "Scene/GiftBagHost.h"
 #include "Scene/MapStory.h"
 #include "Scene/SceneChange.h"
+#include "engine/base/RefPtr.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
@@ -18,7 +20,7 @@ class ScrollView;
 // counters, and the mall, settings, backpack and back buttons. Choosing an unlocked level arms
 // it and opens the gates dialog; coming back from a play it moves on, unlocks the next level or
 // offers the same level again, as the result screen asked.
-class MapScene : public ze::Layer, public GiftBagHost, public MapStoryHost {
+class MapScene : public ze::Layer, public GiftBagHost, public MapStoryHost, public GatesOpener {
 public:
     static constexpr int kLayerTag = ScreenTag::Map;
     static constexpr int kMallTag = 121;
@@ -47,7 +49,7 @@ public:
     void buttonsAddChild(int level);
     void chooseGate(int index, int previous);
     void initGold() override;
-    void initHeart();
+    void initHeart() override;
     void updateHeart(float dt);
     void initBuildingAct();
     void initDialog(int step) { m_story.initDialog(step); }
@@ -71,7 +73,7 @@ public:
 
     // MapStoryHost
     ze::Node* storyLayer() override { return this; }
-    ze::Node* guidePanel() override { return m_guidePanel; }
+    ze::Node* guidePanel() override { return m_guidePanel.get(); }
     ze::Node* mapContent() override;
     ze::Node* levelButton(int index) override;
     ze::Node* marker() override { return getMarker(); }
@@ -100,7 +102,8 @@ private:
     ze::Node* m_root = nullptr;  // "Panel_main"
     ze::ui::ScrollView* m_scroll = nullptr;
     ze::Node* m_highlight = nullptr;
-    ze::Node* m_guidePanel = nullptr;
+    // Held: the guide takes the panel off the map when it ends, and the map still asks after it.
+    ze::RefPtr<ze::Node> m_guidePanel;
     std::vector<ze::ui::Button*> m_buttons;  // by level - 1; null where the layout has none
     bool m_markerTravelling = false;
     bool m_levelPicked = false;

@@ -17,7 +17,8 @@ namespace {
 
 using MapSceneTest = MapFixture;
 
-constexpr const char* kGatesAsked = "dialog of kind 8";
+// Whether the map shows its gates dialog.
+bool gatesOpen(MapScene* map) { return map->getChildByTag(MapScene::kGatesTag) != nullptr; }
 
 ze::Vec2 markerRest(MapScene* map, int index) { return MapMarker::restOver(map->getLevelButton(index)->getPosition()); }
 
@@ -106,7 +107,7 @@ TEST_F(MapSceneTest, PickingALevelArmsItsOwnRecordAndAsksForTheGates)
         session().curScore = 500;
         ze::ui::Button* button = map->getLevelButton(pick.level - 1);
         map->getScrollView()->setInnerContainerPosition(ze::Vec2(0, 480 - button->getPosition().y));
-        const int gatesBefore = countLogged(kGatesAsked);
+        EXPECT_FALSE(gatesOpen(map));
         tapNode(button);
         EXPECT_TRUE(logged("button = " + std::to_string(pick.level - 1)));
         EXPECT_EQ(session().curLevel, pick.level);
@@ -117,7 +118,7 @@ TEST_F(MapSceneTest, PickingALevelArmsItsOwnRecordAndAsksForTheGates)
         EXPECT_EQ(session().goalValue[0][0], session().curLevelData.fruitSpecies[0]);
         EXPECT_EQ(session().goalValue[0][1], session().curLevelData.number[0]);
         EXPECT_EQ(session().goalValue[0][2], 0);
-        EXPECT_EQ(countLogged(kGatesAsked), gatesBefore + 1);
+        EXPECT_TRUE(gatesOpen(map));
         // The marker is on its way to the button and arrives in 0.2 s; the highlight is there.
         step(0.25f);
         EXPECT_NEAR(map->getMarker()->getPosition().x, markerRest(map, pick.level - 1).x, 0.01f);
@@ -246,9 +247,9 @@ TEST_P(MapReturn, DoesWhatTheResultScreenAsked)
     const int recordBefore = session().curLevelData.id;
 
     ASSERT_NE(openMap(), nullptr);
-    EXPECT_EQ(countLogged(kGatesAsked), r.gatesAtOnce ? 1 : 0);
+    EXPECT_EQ(gatesOpen(map), r.gatesAtOnce);
     step(1.3f);
-    EXPECT_EQ(countLogged(kGatesAsked), r.gatesAtOnce || r.gatesOnArrival ? 1 : 0);
+    EXPECT_EQ(gatesOpen(map), r.gatesAtOnce || r.gatesOnArrival);
 
     EXPECT_EQ(session().nextLevel, 0);
     EXPECT_EQ(session().openGateGoal, 0);
@@ -303,7 +304,7 @@ TEST_F(MapSceneTest, ReplayAfterAWinOpensTheGatesAtOnceForTheSameLevel)
     session().nextLevel = 1;
     session().openGateGoal = 1;
     ASSERT_NE(openMap(), nullptr);
-    EXPECT_EQ(countLogged(kGatesAsked), 1);
+    EXPECT_TRUE(gatesOpen(map));
     EXPECT_EQ(session().curLevel, 5);
     EXPECT_EQ(profile()->getCurLevel(), 6);
     EXPECT_EQ(session().curLevelData.id, 5);
