@@ -106,7 +106,8 @@ bool UI_OverGateModeLayer::initWithMode(int mode)
     m_mode = mode;
     // Paid and saved before anything is shown: leaving at once loses nothing.
     m_credit = ResultCredit::creditPlay(won());
-    m_rank = getRandByRankDiff(getWorldClass(scoreOfPlay()));
+    m_score = scoreOfPlay();
+    m_rank = getRandByRankDiff(getWorldClass(m_score));
 
     addChild(m_layout);
     m_layout->setPosition(0, kCardDrop);
@@ -133,7 +134,7 @@ bool UI_OverGateModeLayer::initWithMode(int mode)
     if (won()) {
         steps.push_back(ze::CallFunc::create([self] {
             self->actStar(3);
-            self->numberAct(DialogNodes::find(DialogNodes::find(self->m_card, "zi_score"), "label"), 0, scoreOfPlay());
+            self->numberAct(DialogNodes::find(DialogNodes::find(self->m_card, "zi_score"), "label"), 0, self->m_score);
         }));
         steps.push_back(ze::DelayTime::create(3 * m_starInterval));
     }

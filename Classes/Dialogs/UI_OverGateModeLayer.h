@@ -80,6 +80,7 @@ private:
     float m_counts[3] = {0, 0, 0};  // count-up accumulators: score, rank, percentage
     int m_rankTab = 0;
     int m_mode = KGATEMODE_s;
+    int m_score = 0;  // the play's score, as the screen was made
     int m_rank = 0;
     bool m_buttonsReady = false;
     bool m_leaving = false;
