@@ -69,12 +69,9 @@ void DialogBot::tick(float dt)
     }
     const char* what = "";
     ze::Node* button = target(what);
-    if (!button) {
-        m_idle = 0;
-        return;
-    }
-    m_idle += dt;
-    if (m_idle < kThinkSeconds)
+    // A player's pause once the button is there, before pressing it.
+    m_idle = button ? m_idle + dt : 0;
+    if (!button || m_idle < kThinkSeconds)
         return;
     m_idle = 0;
     if (std::string(what) != "start") {
