@@ -132,14 +132,16 @@ void UI_GatesLayer::showStock(int slot)
 {
     ze::Node* node = slotNode(slot);
     const int stock = profile()->allProps[slotProp(slot)];
+    // A locked slot sells nothing: it shows no badge.
+    const bool locked = isSlotLocked(slot, session().historyLevel);
     ze::Node* inStock = DialogNodes::find(node, "frame0");
     ze::Node* none = DialogNodes::find(node, "frame1");
     if (inStock) {
-        inStock->setVisible(stock > 0);
+        inStock->setVisible(!locked && stock > 0);
         DialogNodes::setText(DialogNodes::find(inStock, "label"), std::to_string(stock));
     }
     if (none)
-        none->setVisible(stock <= 0);
+        none->setVisible(!locked && stock <= 0);
 }
 
 void UI_GatesLayer::updatePanel()

@@ -35,6 +35,8 @@ constexpr float kRewardY = 484;
 constexpr float kCardDrop = 960;
 constexpr float kRankSlide = 248;
 constexpr float kButtonRise = 26;
+const ze::Vec2 kGirlAlone(240, 136);
+constexpr float kGirlAloneScale = 1.2f;
 
 int scoreOfPlay() { return static_cast<int>(session().curScore); }
 
@@ -155,6 +157,11 @@ void UI_OverGateModeLayer::showOutcome()
     const bool paid = m_credit.challengeGold > 0 || !m_credit.rewards.empty();
     show(DialogNodes::find(m_card, "rewards_frame"), paid);
     show(DialogNodes::find(m_card, "rewards_zi"), paid);
+    if (ze::Node* girl = DialogNodes::find(m_card, "girl0"); girl && !paid) {
+        // With no rewards to show, the girl takes the middle of the card.
+        girl->setPosition(kGirlAlone);
+        girl->setScale(kGirlAloneScale);
+    }
     if (!w) {
         show(DialogNodes::find(m_panel, "behind_armature"), false);
         show(DialogNodes::find(m_panel, "fefore_particle"), false);

@@ -134,6 +134,8 @@ TEST_F(GatesDialogTest, SlotsTwoAndThreeUnlockWithTheLevels)
             for (ze::Node* child : slot(gates, i)->getChildren())
                 locks += child->getPosition().distance(ze::Vec2(82.81f, 55.24f)) < 0.01f;
             EXPECT_EQ(locks, locked ? 1 : 0) << "slot " << i;
+            const bool badge = find(slot(gates, i), "frame0")->isVisible() || find(slot(gates, i), "frame1")->isVisible();
+            EXPECT_EQ(badge, !locked) << "a locked slot shows no stock and sells nothing; slot " << i;
         }
         // A locked slot's button takes no touch: no buy dialog is asked for.
         const int buysBefore = countLogged("------initbutton-------------");
