@@ -77,6 +77,9 @@ bool GameApp::applicationDidFinishLaunching()
     if (!loading)
         return false;
     director->runWithScene(loading);
+    // The loading screen shows at once, and the drawing set-up of a first frame (programs built
+    // by the driver) is done before the loader's frames, which each have a frame's time to spend.
+    director->drawScene();
     return true;
 }
 

@@ -179,12 +179,12 @@ void LoadScene::fillLaunchLists()
     ze::Director* director = ze::Director::getInstance();
     m_intervalBefore = director->getAnimationInterval();
     director->setAnimationInterval(kLoaderFrameSeconds);
-    m_lastFrameCpu = ze::Clock::threadCpuSeconds();
+    // Each frame reads the one before it: every loader frame but the last is measured whole.
     schedule(
         [this](float) {
-            const double now = ze::Clock::threadCpuSeconds();
-            m_longestFrameCpu = std::max(m_longestFrameCpu, now - m_lastFrameCpu);
-            m_lastFrameCpu = now;
+            if (m_frames > 0)
+                m_longestFrameCpu =
+                    std::max(m_longestFrameCpu, ze::Director::getInstance()->getLastFrameCpuSeconds());
             ++m_frames;
         },
         kFrameMeterKey);

@@ -131,7 +131,6 @@ private:
     bool m_changed = false;
     double m_intervalBefore = 0;   // the frame interval the launch gives back
     int m_sheetPicturesDue = 0;
-    double m_lastFrameCpu = 0;
     double m_longestFrameCpu = 0;
     int m_frames = 0;
 };

@@ -33,6 +33,7 @@ ze::Sprite* MapMarker::create(ze::Node* parent, const ze::Vec2& buttonCentre, in
     } else {
         ze::log("MapMarker: the portrait %s is missing; the marker shows none", picture);
     }
+    marker->setName(kName);
     parent->addChild(marker, kZOrder, kTag);
     bob(marker);
     return marker;

@@ -19,6 +19,7 @@ public:
     static constexpr float kBob = 14;           // how far it dips
     static constexpr float kBobSeconds = 0.5f;  // each way
     static constexpr float kFadeSeconds = 0.5f;
+    static constexpr const char* kName = "marker";
     static constexpr const char* kPortraitName = "portrait";
 
     // Adds the marker over the button at buttonCentre (in parent's space) to parent, fading in

@@ -18,14 +18,12 @@
 #include "Scene/MapPaths.h"
 #include "Scene/PlayNodes.h"
 #include "Scene/SceneChange.h"
+#include "Scene/ScreenFit.h"
 #include "Scene/ScreenRegistry.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CSLoader.h"
@@ -46,8 +44,6 @@ constexpr float kPressedScale = 0.9f;
 constexpr float kPickSeconds = 0.2f;     // the marker to a level just picked
 constexpr float kAdvanceSeconds = 1.2f;  // the marker on to the next level
 constexpr uint8_t kLockedLabelOpacity = 76;
-constexpr int kMarginZOrder = 100;
-const ze::Color4B kMarginColour(182, 240, 194, 255);
 
 AllUserData* profile() { return PublicApi::GetInstance()->getUserData(); }
 SoundManager* sound() { return SoundManager::GetInstance(); }
@@ -111,7 +107,7 @@ bool MapScene::init()
         initDialog(0);
     if (session().openGateGoal == 0)
         LoadScene::initGiftBag(this, 1);
-    fitToScreen();
+    ScreenFit::fit(this, "f_map/map_bg.png");
     setTag(kLayerTag);
     return true;
 }
@@ -130,26 +126,6 @@ void MapScene::findButtons()
                 static_cast<int>(missing), session().maxLevel);
     m_highlight = ze::ui::Helper::findByName(m_root, "gate_armature");
     m_guidePanel = ze::ui::Helper::findByName(m_root, "Panel_color");
-}
-
-void MapScene::fitToScreen()
-{
-    // Laid out for 540 x 960: a shorter design area shows all of it, scaled down about the
-    // bottom centre, the margins beside it in the map's green.
-    const ze::Size win = ze::Director::getInstance()->getWinSize();
-    if (win.height >= kLayoutHeight || win.height <= 0)
-        return;
-    const float scale = win.height / kLayoutHeight;
-    const float offset = (win.width - win.width * scale) / 2;
-    setAnchorPoint(ze::Vec2(0, 0));
-    setScale(scale);
-    setPosition(offset, 0);
-    const float margin = offset / scale;
-    for (float x : {-margin, win.width}) {
-        ze::LayerColor* bar = ze::LayerColor::create(kMarginColour, margin, kLayoutHeight);
-        bar->setPosition(x, 0);
-        addChild(bar, kMarginZOrder);
-    }
 }
 
 ze::ui::Button* MapScene::getLevelButton(int index) const
@@ -275,6 +251,8 @@ void MapScene::levelButtonReleased(int index)
     // before the marker sets off.
     if (m_story.isGuideShowing())
         m_story.endGuide();
+    // A pick while the marker is still moving on takes the place of the gates it was to open.
+    session().openGateGoal = 0;
     moveMarker(index, kPickSeconds, false, nullptr);
     addGates();
 }

@@ -31,7 +31,6 @@ public:
     static constexpr int kDecorations = 31;
     static constexpr float kCurrentLevelScreenY = 480;  // where the current level's button shows
     static constexpr int kTickingHearts = 24;           // the heart clock runs up to this count
-    static constexpr float kLayoutHeight = 960;
     static constexpr const char* kLayoutFile = "f_map/map.csb";
     static constexpr const char* kHeartTickKey = "MapScene::updateHeart";
 
@@ -73,7 +72,7 @@ public:
 
     // MapStoryHost
     ze::Node* storyLayer() override { return this; }
-    ze::Node* guidePanel() override { return m_guidePanel.get(); }
+    ze::Node* guidePanel() override { return m_guidePanel; }
     ze::Node* mapContent() override;
     ze::Node* levelButton(int index) override;
     ze::Node* marker() override { return getMarker(); }
@@ -95,14 +94,13 @@ private:
     void unlockCurrent();
     void levelButtonReleased(int index);
     void moveMarker(int index, float seconds, bool fadeIn, std::function<void()> arrived);
-    void fitToScreen();
     ze::Vec2 buttonCentre(int index) const;
     void addDialog(int kind, int tag);
 
     ze::Node* m_root = nullptr;  // "Panel_main"
     ze::ui::ScrollView* m_scroll = nullptr;
     ze::Node* m_highlight = nullptr;
-    // Held: the guide takes the panel off the map when it ends, and the map still asks after it.
+    // Held: the guide's panel leaves the tree when the guide ends, and is asked about after.
     ze::RefPtr<ze::Node> m_guidePanel;
     std::vector<ze::ui::Button*> m_buttons;  // by level - 1; null where the layout has none
     bool m_markerTravelling = false;

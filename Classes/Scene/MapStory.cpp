@@ -1,6 +1,5 @@
 #include "Scene/MapStory.h"
 
-#include <cstdio>
 
 #include "Scene/LoadScene.h"
 #include "engine/actions/Actions.h"
@@ -43,15 +42,15 @@ void MapStory::initDialog(int step)
         ze::log("MapStory: there is no story step %d", step);
         return;
     }
+    if (step == kGuideStep) {
+        // The guide dims the map with a panel of its own.
+        newGuide0();
+        return;
+    }
     ze::LayerColor* backdrop = ze::LayerColor::create(ze::Color4B(0, 0, 0, kBackdropOpacity), 540, 960);
     // Only the backdrop is see-through: the page on it shows in full.
     backdrop->setCascadeOpacityEnabled(false);
     m_map.storyLayer()->addChild(backdrop, kBackdropZOrder, kBackdropName);
-    if (step == kGuideStep) {
-        backdrop->removeFromParent();
-        newGuide0();
-        return;
-    }
     showPage(backdrop, step);
     addListener(backdrop, step + 1);
 }

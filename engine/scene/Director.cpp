@@ -121,6 +121,7 @@ TextureCache* Director::getTextureCache()
 
 void Director::mainLoop(float dt)
 {
+    const double cpuAtStart = Clock::threadCpuSeconds();
     if (m_nextScene)
         setNextScene();
     if (m_textureCache)
@@ -136,6 +137,7 @@ void Director::mainLoop(float dt)
         drawScene();
     }
     m_framePool.clear();
+    m_lastFrameCpu = Clock::threadCpuSeconds() - cpuAtStart;
 }
 
 void Director::drawScene()

@@ -61,6 +61,8 @@ public:
     bool isEnded() const { return m_ended; }
 
     unsigned getTotalFrames() const { return m_totalFrames; }
+    // CPU time the main thread spent in the last complete mainLoop, in seconds (frame budgets).
+    double getLastFrameCpuSeconds() const { return m_lastFrameCpu; }
     double getTotalTime() const { return m_totalTime; }  // game time since start, in seconds
 
     ~Director();
@@ -84,6 +86,7 @@ private:
     bool m_ended = false;
     unsigned m_totalFrames = 0;
     double m_totalTime = 0;
+    double m_lastFrameCpu = 0;
 };
 
 }  // namespace ze

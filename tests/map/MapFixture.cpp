@@ -17,13 +17,28 @@
 #include "engine/files/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
+
+std::vector<int>& askedKinds()
+{
+    static std::vector<int> kinds;
+    return kinds;
 }
+
+ze::Layer* dialogDouble(LayerNode kind, int)
+{
+    askedKinds().push_back(kind);
+    ze::Layer* layer = ze::Layer::create();
+    layer->setName("dialog" + std::to_string(static_cast<int>(kind)));
+    return layer;
+}
+}  // namespace
 
 void MapFixture::SetUp()
 {
@@ -50,6 +65,8 @@ void MapFixture::SetUp()
     delete ReadLevels::m_pInstance;
     ReadLevels::m_pInstance = nullptr;
     profile()->initData();
+    askedKinds().clear();
+    PublicApi::GetInstance()->setLayerMaker(dialogDouble);
 
     scene = ze::Scene::create();
     if (director->getRunningScene())
@@ -65,6 +82,7 @@ void MapFixture::TearDown()
     director->replaceScene(ze::Scene::create());
     director->mainLoop(0);
     director->mainLoop(0);
+    PublicApi::GetInstance()->setLayerMaker(nullptr);
     ze::Log::closeFile();
     ze::Log::setQuiet(false);
     ze::Random::setSource(nullptr);
@@ -140,6 +158,10 @@ int MapFixture::countLogged(const std::string& line) const
 }
 
 bool MapFixture::logged(const std::string& line) const { return countLogged(line) > 0; }
+
+int MapFixture::asked(int kind) { return static_cast<int>(std::count(askedKinds().begin(), askedKinds().end(), kind)); }
+
+ze::Node* MapFixture::dialog(int tag) const { return map ? map->getChildByTag(tag) : nullptr; }
 
 std::vector<ze::Vec2> MapFixture::dots() const
 {

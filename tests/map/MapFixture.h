@@ -43,6 +43,12 @@ protected:
     // The path dots on the map, in the order they were added.
     std::vector<ze::Vec2> dots() const;
 
+    // The dialogs the map asked the layer factory for, by kind, since the test began. Each is
+    // made as a plain layer named "dialog<kind>".
+    static int asked(int kind);
+    // The dialog of tag on the map, or null.
+    ze::Node* dialog(int tag) const;
+
     ze::Scene* scene = nullptr;
     MapScene* map = nullptr;
 

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "MapFixture.h"
+#include "Data/PublicApi.h"
 #include "Data/ReadLevels.h"
 #include "Data/Session.h"
 #include "Scene/LoadScene.h"
 #include "Scene/MapMarker.h"
 #include "Scene/MapPaths.h"
 #include "Scene/PlayNodes.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
@@ -17,8 +21,6 @@ namespace {
 
 using MapSceneTest = MapFixture;
 
-// Whether the map shows its gates dialog.
-bool gatesOpen(MapScene* map) { return map->getChildByTag(MapScene::kGatesTag) != nullptr; }
 
 ze::Vec2 markerRest(MapScene* map, int index) { return MapMarker::restOver(map->getLevelButton(index)->getPosition()); }
 
@@ -107,7 +109,7 @@ TEST_F(MapSceneTest, PickingALevelArmsItsOwnRecordAndAsksForTheGates)
         session().curScore = 500;
         ze::ui::Button* button = map->getLevelButton(pick.level - 1);
         map->getScrollView()->setInnerContainerPosition(ze::Vec2(0, 480 - button->getPosition().y));
-        EXPECT_FALSE(gatesOpen(map));
+        const int gatesBefore = asked(LAYER_GATES);
         tapNode(button);
         EXPECT_TRUE(logged("button = " + std::to_string(pick.level - 1)));
         EXPECT_EQ(session().curLevel, pick.level);
@@ -118,7 +120,10 @@ TEST_F(MapSceneTest, PickingALevelArmsItsOwnRecordAndAsksForTheGates)
         EXPECT_EQ(session().goalValue[0][0], session().curLevelData.fruitSpecies[0]);
         EXPECT_EQ(session().goalValue[0][1], session().curLevelData.number[0]);
         EXPECT_EQ(session().goalValue[0][2], 0);
-        EXPECT_TRUE(gatesOpen(map));
+        EXPECT_EQ(asked(LAYER_GATES), gatesBefore + 1);
+        ASSERT_NE(dialog(MapScene::kGatesTag), nullptr);
+        EXPECT_EQ(dialog(MapScene::kGatesTag)->getName(), "dialog8");
+        EXPECT_EQ(dialog(MapScene::kGatesTag)->getLocalZOrder(), 0);
         // The marker is on its way to the button and arrives in 0.2 s; the highlight is there.
         step(0.25f);
         EXPECT_NEAR(map->getMarker()->getPosition().x, markerRest(map, pick.level - 1).x, 0.01f);
@@ -211,6 +216,51 @@ TEST_F(MapSceneTest, DecorationsBobOnceTheMapIsShown)
     EXPECT_GT(most - least, 1);
 }
 
+TEST_F(MapSceneTest, MenuButtonsShrinkWhilePressedAndOpenTheirDialogsOnce)
+{
+    struct Case {
+        const char* button;
+        int kind;
+        int tag;
+    } cases[] = {{"mall", LAYER_MALL, MapScene::kMallTag},       {"add_gold", LAYER_MALL, MapScene::kMallTag},
+                 {"add_heart", LAYER_MALL, MapScene::kMallTag},  {"setup", LAYER_SETUP, MapScene::kSetupTag},
+                 {"bag", LAYER_BACKPACK, MapScene::kBackpackTag}};
+    setPlayer(5, 5);
+    ASSERT_NE(openMap(), nullptr);
+    ze::EventDispatcher* events = ze::Director::getInstance()->getEventDispatcher();
+    int id = 500;
+    for (const Case& c : cases) {
+        ze::Node* button = ze::ui::Helper::findByName(map, c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        const int before = asked(c.kind);
+        const ze::Vec2 at = button->convertToWorldSpaceAR(ze::Vec2());
+        events->handleTouch(ze::TouchPhase::Began, ++id, at);
+        step(1.0f / 60);
+        EXPECT_FLOAT_EQ(button->getScale(), 0.9f) << c.button;
+        events->handleTouch(ze::TouchPhase::Ended, id, at);
+        step(1.0f / 60);
+        EXPECT_FLOAT_EQ(button->getScale(), 1) << c.button;
+        EXPECT_EQ(asked(c.kind), before + 1) << c.button;
+        ASSERT_NE(dialog(c.tag), nullptr) << c.button;
+        EXPECT_EQ(dialog(c.tag)->getName(), "dialog" + std::to_string(c.kind));
+        // While it is open the same button opens no second one.
+        tapScreen(at);
+        EXPECT_EQ(asked(c.kind), before + 1) << c.button;
+        dialog(c.tag)->removeFromParent();
+    }
+}
+
+TEST_F(MapSceneTest, TheBackButtonChangesToTheTitle)
+{
+    setPlayer(5, 5);
+    ASSERT_NE(openMap(), nullptr);
+    tapNode(ze::ui::Helper::findByName(map, "ret"));
+    step(0.5f);
+    EXPECT_NE(scene->getChildByTag(ScreenTag::Title), nullptr);
+    EXPECT_EQ(scene->getChildByTag(ScreenTag::Map), nullptr);
+    map = nullptr;
+}
+
 // --- coming back from a play ----------------------------------------------------------------
 
 struct Return {
@@ -247,9 +297,10 @@ TEST_P(MapReturn, DoesWhatTheResultScreenAsked)
     const int recordBefore = session().curLevelData.id;
 
     ASSERT_NE(openMap(), nullptr);
-    EXPECT_EQ(gatesOpen(map), r.gatesAtOnce);
+    EXPECT_EQ(asked(LAYER_GATES), r.gatesAtOnce ? 1 : 0);
     step(1.3f);
-    EXPECT_EQ(gatesOpen(map), r.gatesAtOnce || r.gatesOnArrival);
+    EXPECT_EQ(asked(LAYER_GATES), r.gatesAtOnce || r.gatesOnArrival ? 1 : 0);
+    EXPECT_EQ(dialog(MapScene::kGatesTag) != nullptr, r.gatesAtOnce || r.gatesOnArrival);
 
     EXPECT_EQ(session().nextLevel, 0);
     EXPECT_EQ(session().openGateGoal, 0);
@@ -304,7 +355,7 @@ TEST_F(MapSceneTest, ReplayAfterAWinOpensTheGatesAtOnceForTheSameLevel)
     session().nextLevel = 1;
     session().openGateGoal = 1;
     ASSERT_NE(openMap(), nullptr);
-    EXPECT_TRUE(gatesOpen(map));
+    EXPECT_EQ(asked(LAYER_GATES), 1);
     EXPECT_EQ(session().curLevel, 5);
     EXPECT_EQ(profile()->getCurLevel(), 6);
     EXPECT_EQ(session().curLevelData.id, 5);
@@ -330,6 +381,23 @@ TEST_F(MapSceneTest, MovingOnTheMarkerFadesInAndTravelsForOnePointTwoSeconds)
     ASSERT_NE(highlight, nullptr);
     EXPECT_TRUE(highlight->isVisible());
     EXPECT_TRUE(logged("__curLevel = 6"));
+}
+
+TEST_F(MapSceneTest, APickWhileMovingOnOpensTheGatesOnceForThePickedLevel)
+{
+    setPlayer(10, 5);
+    session().nextLevel = 1;
+    session().openGateGoal = 2;
+    ASSERT_NE(openMap(), nullptr);
+    step(0.3f);
+    ASSERT_TRUE(map->isMarkerTravelling());
+    tapNode(map->getLevelButton(2));
+    step(1.5f);
+    EXPECT_EQ(asked(LAYER_GATES), 1);
+    EXPECT_EQ(session().curLevel, 3);
+    EXPECT_EQ(session().curLevelData.id, 3);
+    EXPECT_EQ(session().openGateGoal, 0);
+    EXPECT_NEAR(map->getMarker()->getPosition().x, markerRest(map, 2).x, 0.01f);
 }
 
 TEST_F(MapSceneTest, GiftBagIsNotRolledWhileTheGatesAreStillToOpen)

@@ -124,10 +124,8 @@ TEST_F(MapStoryTest, ChoosingLevelOneEndsTheGuideAndKeepsItsButtonAndTheMarker)
     ASSERT_NE(map->getMarker(), nullptr);
     EXPECT_EQ(map->getMarker()->getParent(), content);
     EXPECT_EQ(session().curLevelData.id, 1);
-    // The map stays usable: with the gates dialog closed, level 1 can be chosen again and the
-    // marker still floats over it.
+    // The map stays usable: level 1 can be chosen again and the marker still floats over it.
     step(0.5f);
-    map->removeChildByTag(MapScene::kGatesTag);
     tapNode(map->getLevelButton(0));
     EXPECT_EQ(countLogged("button = 0"), 2);
     step(0.3f);

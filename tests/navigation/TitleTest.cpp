@@ -36,14 +36,11 @@ protected:
 
     StartScene* openTitle() { return dynamic_cast<StartScene*>(runScreen(ScreenTag::Title)); }
 
-    static void setLastSeen(int year, int month, int day, int hour = 12, int minute = 0, int second = 0)
+    // The last visit as the clock tick stamps it, at the local time when.
+    static void stampLastSeen(const char* when)
     {
-        user()->setLastYear(year);
-        user()->setLastMonth(month);
-        user()->setLastDay(day);
-        user()->setLastHou(hour);
-        user()->setLastMin(minute);
-        user()->setLastSec(second);
+        setNow(when);
+        HeartClock::tick(0);
     }
 
     TestHost host;
@@ -79,21 +76,21 @@ TEST(DailyCheck, ConsecutiveDaysAndNewDays)
 TEST_F(TitleTest, TheDailyAwardOpensOncePerDayAndKeepsOrResetsTheStreak)
 {
     struct Case {
+        const char* lastSeen;
         const char* now;
-        int lastMonth, lastDay;
         bool award;
         int streakAfter;
     };
     const Case cases[] = {
-        {"2016-03-10T09:00:00", 3, 9, true, 4},
-        {"2016-03-10T09:00:00", 3, 8, true, 0},
-        {"2016-04-01T00:05:00", 3, 31, true, 0},
-        {"2016-03-10T09:00:00", 3, 10, false, 4},
+        {"2016-03-09T22:00:00", "2016-03-10T09:00:00", true, 4},
+        {"2016-03-08T22:00:00", "2016-03-10T09:00:00", true, 0},
+        {"2016-03-31T23:59:00", "2016-04-01T00:05:00", true, 0},
+        {"2016-03-10T07:00:00", "2016-03-10T09:00:00", false, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now);
+        stampLastSeen(c.lastSeen);
         setNow(c.now);
-        setLastSeen(2016, c.lastMonth, c.lastDay);
         user()->setContinuesDays(4);
         StartScene* title = openTitle();
         ze::Node* award = title->getChildByTag(StartScene::kDailyAward.tag);
@@ -113,8 +110,8 @@ TEST_F(TitleTest, TheDailyAwardOpensOncePerDayAndKeepsOrResetsTheStreak)
 // hearts earned while away are credited and the clock ticks on the title.
 TEST_F(TitleTest, HeartsAreCreditedOnlyAfterTheFirstWheelTurn)
 {
+    stampLastSeen("2016-03-10T12:00:00");
     setNow("2016-03-10T12:10:00");
-    setLastSeen(2016, 3, 10, 12, 0, 0);
     user()->setHeartCount(3);
     user()->setHeartTimer(3 * HeartClock::kSecondsPerHeart);
     user()->setIsFirstWheel(false);

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <rapidjson/document.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// A headless run of the game binary in a scratch folder: its log and the tree dump at the end.
+class LaunchRun {
+public:
+    LaunchRun()
+    {
+        static int run = 0;
+        m_dir = fs::temp_directory_path() / ("zestrel-launch-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    ~LaunchRun() { fs::remove_all(m_dir); }
+
+    int run(const std::string& options, double seconds)
+    {
+        const std::string command = std::string(ZESTREL_BINARY) + " --headless --run-for " + std::to_string(seconds) +
+                                    " --data-dir " + (m_dir / "data").string() + " --dump-tree " +
+                                    (m_dir / "tree.json").string() + " " + options + " > " + (m_dir / "log.txt").string() +
+                                    " 2>&1";
+        const int status = std::system(command.c_str());
+        log = readFile(m_dir / "log.txt");
+        tree.Parse(readFile(m_dir / "tree.json").c_str());
+        return status;
+    }
+
+    // The tags of the running scene's children.
+    std::vector<int> screenTags() const
+    {
+        std::vector<int> tags;
+        if (tree.IsObject() && tree.HasMember("tree"))
+            for (const auto& child : tree["tree"]["children"].GetArray())
+                tags.push_back(child["tag"].GetInt());
+        return tags;
+    }
+
+    const fs::path& dir() const { return m_dir; }
+
+    std::string log;
+    rapidjson::Document tree;
+
+private:
+    fs::path m_dir;
+};
+
+}  // namespace
+
+// Plain launch: the loading screen starts one item a frame, 3 sheets, 411 pictures and then 30
+// animation files, and the title comes only once all 444 have reported, after at least a frame
+// each; then the title is the one screen of the new scene.
+TEST(LaunchScenario, AllItemsLoadAFrameEachBeforeTheTitle)
+{
+    LaunchRun launch;
+    ASSERT_EQ(launch.run("", 1.5), 0) << launch.log;
+    std::smatch loaded;
+    ASSERT_TRUE(std::regex_search(launch.log, loaded, std::regex("LoadScene: (\\d+) items loaded in (\\d+) frames")))
+        << launch.log;
+    EXPECT_EQ(std::stoi(loaded[1]), 444);
+    EXPECT_GE(std::stoi(loaded[2]), 444);
+    EXPECT_EQ(count(launch.log, "reloadImages["), 411u);
+    EXPECT_EQ(count(launch.log, "reloadExportJsons["), 30u);
+    // The animation files are items 414 to 443, after the 3 sheets and the 411 pictures.
+    EXPECT_NE(launch.log.find("reloadExportJsons[414]"), std::string::npos);
+    EXPECT_NE(launch.log.find("reloadExportJsons[443]"), std::string::npos);
+    EXPECT_LT(launch.log.rfind("reloadImages["), launch.log.find("LoadScene: 444 items"));
+    const size_t title = launch.log.find("StartScene: first frame drawn");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_GT(title, launch.log.find("LoadScene: 444 items"));
+    EXPECT_EQ(launch.screenTags(), std::vector<int>{10});
+    EXPECT_EQ(launch.log.find("cannot"), std::string::npos) << "every launch item is shipped";
+}
+
+// A picture that is missing or does not decode, and an animation file that is missing, count as
+// loaded, each with one line naming the file: the launch still reaches the title.
+TEST(LaunchScenario, MissingAndBrokenFilesCountAsLoaded)
+{
+    LaunchRun launch;
+    const fs::path res = launch.dir() / "root" / "res";
+    fs::create_directories(res.parent_path());
+    ASSERT_EQ(std::system(("cp -rs " + std::string(ZESTREL_RES_ROOT) + "/res " + res.string()).c_str()), 0);
+    fs::remove(res / "background2.png");
+    fs::remove(res / "background1.png");
+    std::ofstream(res / "background1.png") << "not a picture";
+    fs::remove(res / "f_armature" / "jinbi" / "jinbi.ExportJson");
+    ASSERT_EQ(launch.run("--res-root " + (launch.dir() / "root").string(), 1.5), 0) << launch.log;
+    EXPECT_EQ(count(launch.log, "background2.png"), 1u) << launch.log;
+    EXPECT_EQ(count(launch.log, "background1.png"), 1u) << launch.log;
+    EXPECT_EQ(count(launch.log, "jinbi/jinbi.ExportJson"), 1u) << launch.log;
+    EXPECT_NE(launch.log.find("LoadScene: 444 items loaded"), std::string::npos);
+    EXPECT_EQ(launch.screenTags(), std::vector<int>{10});
+}
+
+// --open starts on a screen after the launch has loaded, with no transition; a screen not in the
+// build (the challenge screen) keeps the loading screen up and says so; --dialog puts factory dialogs over the screen
+// (none is built yet: each says so and the screen stays usable).
+TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
+{
+    LaunchRun title;
+    ASSERT_EQ(title.run("--open title --dialog 7 --dialog 14=0", 1.2), 0) << title.log;
+    EXPECT_EQ(title.screenTags(), std::vector<int>{10});
+    EXPECT_NE(title.log.find("--dialog 7=0: no such dialog in this build"), std::string::npos) << title.log;
+    EXPECT_NE(title.log.find("--dialog 14=0: no such dialog in this build"), std::string::npos);
+
+    LaunchRun map;
+    ASSERT_EQ(map.run("--open map", 1.2), 0) << map.log;
+    EXPECT_EQ(map.screenTags(), std::vector<int>{12});
+
+    LaunchRun challenge;
+    ASSERT_EQ(challenge.run("--open challenge", 1.2), 0) << challenge.log;
+    EXPECT_NE(challenge.log.find("the challenge screen (tag 14) is not part of this build"), std::string::npos) << challenge.log;
+    EXPECT_EQ(challenge.screenTags(), std::vector<int>{11}) << "the loading screen stays";
+}
+
+// A new player's journey with the bot from launch: the loading screen, the title, the wheel
+// guide taken through its button, then the map button, and the map.
+TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
+{
+    LaunchRun journey;
+    ASSERT_EQ(journey.run("--backend none --autoplay --seed 3", 4), 0) << journey.log;
+    const size_t wheel = journey.log.find("sss = 1123");
+    ASSERT_NE(wheel, std::string::npos) << journey.log;
+    EXPECT_GT(wheel, journey.log.find("StartScene: first frame drawn"));
+    // The map opens with its heart count.
+    EXPECT_NE(journey.log.find("count=25", wheel), std::string::npos) << journey.log;
+    EXPECT_EQ(journey.screenTags(), std::vector<int>{12});
+}
