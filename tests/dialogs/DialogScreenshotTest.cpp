@@ -47,11 +47,11 @@ protected:
         session().curScore = 28640;
         session().curLevelData.detailedReward = {3, 8, 1};
         session().curLevelData.bonusAmount = {12, 1, 2};
-        play->m_box->isGameOver = true;
+        board()->isGameOver = true;
         play->pauseGame();
         auto* result = UI_OverGateModeLayer::create(won ? KGATEMODE_s : KGATEMODE_f);
         if (result)
-            play->m_dialogLayer->addChild(result, 0, UI_OverGateModeLayer::kTag);
+            dialogLayer()->addChild(result, 0, UI_OverGateModeLayer::kTag);
         return result;
     }
     // The result screen of level 5 after its rewards have landed.
@@ -98,7 +98,7 @@ TEST_F(DialogScreenshotTest, TheGoalBannerInMidFlight)
 {
     setPlayer(60, 41);
     ASSERT_NE(openPlay({PlayRequest::Level, 41}, false), nullptr);
-    for (int i = 0; i < 30 && !play->m_goalLayer->getChildByTag(UI_GategoalLayer::kTag); ++i)
+    for (int i = 0; i < 30 && !goalLayer()->getChildByTag(UI_GategoalLayer::kTag); ++i)
         frame();
     step(1.3f);
     const ze::Image image = shoot("gategoal_midflight.png");

@@ -27,12 +27,12 @@ protected:
     // board puts the result screen over it.
     UI_OverGateModeLayer* showResult(int mode)
     {
-        play->m_box->isGameOver = true;
+        board()->isGameOver = true;
         play->pauseGame();
         ze::Layer* layer = PublicApi::GetInstance()->createLayer(LAYER_OVERGATEMODE, mode);
         auto* result = dynamic_cast<UI_OverGateModeLayer*>(layer);
         if (result)
-            play->m_dialogLayer->addChild(result, 0, UI_OverGateModeLayer::kTag);
+            dialogLayer()->addChild(result, 0, UI_OverGateModeLayer::kTag);
         return result;
     }
     // Frames until the buttons respond (or give up after 5 s).
