@@ -44,7 +44,7 @@ protected:
         if (!openPlay({PlayRequest::Level, 5}))
             return nullptr;
         session().historyLevel = 5;
-        session().curScore = 28640;
+        session().curScore = 2864;
         session().curLevelData.detailedReward = {3, 8, 1};
         session().curLevelData.bonusAmount = {12, 1, 2};
         board()->isGameOver = true;
