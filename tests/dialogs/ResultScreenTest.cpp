@@ -95,6 +95,9 @@ TEST_F(ResultTest, ChallengeGoldFallsByTwentyAWinDownToOne)
     session().curChallengeType = 3;
     EXPECT_EQ(ResultCredit::creditPlay(true).challengeGold, 300) << "the first win of type 3";
     EXPECT_EQ(ResultCredit::creditPlay(false).challengeGold, 0);
+    session().curChallengeType = -1;
+    EXPECT_EQ(ResultCredit::creditPlay(true).challengeGold, 0) << "no type chosen: nothing to pay";
+    EXPECT_EQ(profile()->challengeGateGold.count(-1), 0u);
     EXPECT_EQ(profile()->getHistoryLevel(), 5) << "a challenge unlocks no level";
 }
 
