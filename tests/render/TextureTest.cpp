@@ -9,6 +9,7 @@
 
 #include "RenderFixture.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 
@@ -149,6 +150,32 @@ TEST_F(TextureFixture, CallbackMayStartTheNextLoad)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(done, 3);
+}
+
+// With waiting on (fixed-step runs) every load asked for is answered by the next call, so a
+// load finishes on the same frame whatever the machine; a texture that was cached when asked
+// for and removed before the answer is loaded again rather than left unanswered.
+TEST_F(TextureFixture, WaitingAnswersEveryLoadOnTheNextCall)
+{
+    writePng("a.png", 8, 8, Color4B(255, 0, 0, 255));
+    writePng("b.png", 4, 2, Color4B(0, 255, 0, 255));
+    TextureCache cache;
+    cache.setWaitForDecodes(true);
+    Texture2D* cachedA = cache.addImage("a.png");
+    ASSERT_TRUE(cachedA);
+    std::vector<Texture2D*> answers;
+    cache.addImageAsync("a.png", [&](Texture2D* t) { answers.push_back(t); });
+    cache.addImageAsync("b.png", [&](Texture2D* t) { answers.push_back(t); });
+    cache.addImageAsync("missing.png", [&](Texture2D* t) { answers.push_back(t); });
+    cache.removeTextureForKey(FileUtils::getInstance()->fullPathForFilename("a.png"));
+    cache.processAsyncResults();
+    ASSERT_EQ(answers.size(), 3u);
+    ASSERT_TRUE(answers[0]);
+    EXPECT_EQ(answers[0]->getPixelsWide(), 8);
+    ASSERT_TRUE(answers[1]);
+    EXPECT_EQ(answers[1]->getPixelsHigh(), 2);
+    EXPECT_FALSE(answers[2]);
+    EXPECT_EQ(cache.getPendingAsyncCount(), 0u);
 }
 
 }  // namespace
