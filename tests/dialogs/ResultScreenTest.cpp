@@ -323,3 +323,27 @@ TEST_F(ResultTest, TheBackKeyOffersTheExitUnlessAGiftBagIsOpen)
     EXPECT_EQ(countLogged("dialog of kind 11"), 1);
     EXPECT_EQ(loader(), nullptr);
 }
+
+TEST_F(ResultTest, AWonChallengeFliesItsGoldAndGoesBackToTheChallengeScreen)
+{
+    setPlayer(5, 5);
+    ASSERT_NE(openPlay({PlayRequest::Challenge, 1}), nullptr);
+    session().curScore = 9000;
+    const int gold = profile()->getGoldCount();
+    UI_OverGateModeLayer* result = showResult(KGATEMODE_s);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->credit().challengeGold, 200) << "the first win of type 1";
+    EXPECT_EQ(profile()->getGoldCount(), gold + 200) << "paid before the flight";
+    EXPECT_EQ(text(find(result, "zi_gate"), "label"), "2") << "challenge types count from 1 on the card";
+    waitForButtons(result);
+    step(1.4f);
+    ze::Node* award = find(result, "award");
+    EXPECT_EQ(find(award, "a0")->getOpacity(), 255);
+    EXPECT_EQ(text(award, "label0"), "X200");
+    EXPECT_EQ(find(award, "a1")->getOpacity(), 0);
+    tap(result, "next");
+    ASSERT_NE(loader(), nullptr);
+    EXPECT_EQ(loader()->getChangeType(), GAME_TO_CHALLENGE);
+    EXPECT_TRUE(logged("next after KGATEMODE_s"));
+    EXPECT_EQ(profile()->getGoldCount(), gold + 200);
+}
