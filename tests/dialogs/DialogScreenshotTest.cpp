@@ -94,6 +94,21 @@ TEST_F(DialogScreenshotTest, GatesWithOneAndFourGoalsAndLockedSlots)
     }
 }
 
+TEST_F(DialogScreenshotTest, GatesWithTheFirstVisitGuide)
+{
+    setPlayer(1, 1);
+    ASSERT_NE(openMap(), nullptr);
+    // The map's story is over; the first gates dialog shows its guide.
+    profile()->setIsFirstPlayer_map(false);
+    ze::Node* gates = openGates(1);
+    ASSERT_NE(gates, nullptr);
+    step(0.4f);  // the hand has pressed down and rests on the Play button
+    ze::Node* hand = find(gates, "hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getOpacity(), 255);
+    shoot("gates_first_visit_guide.png");
+}
+
 TEST_F(DialogScreenshotTest, TheGoalBannerInMidFlight)
 {
     setPlayer(60, 41);
