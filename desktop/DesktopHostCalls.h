@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Host/HostCalls.h"
-#include "engine/base/RefPtr.h"
 
 namespace ze {
 class Scheduler;
@@ -50,7 +49,6 @@ public:
 
 private:
     PayAnswer m_answer;
-    // Held, so that the timers can be dropped after the director has gone.
-    ze::RefPtr<ze::Scheduler> m_scheduler;
+    ze::Scheduler* m_scheduler;
     int m_timers = 0;
 };

@@ -123,6 +123,8 @@ public:
     void clearAwardEffects() override;
     ze::Node* getEffectLayer() override { return m_effectLayer; }
     ze::Node* getDialogLayer() override { return m_dialogLayer; }
+    // The layer the goal banner and the "goal reached" overlay open in.
+    ze::Node* goalLayer() const { return m_goalLayer; }
     void stopUpdating() override;
 
     // Sets the text of a bitmap-font label, whichever label class the layout made.

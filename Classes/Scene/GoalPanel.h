@@ -32,6 +32,8 @@ public:
     void updateProgress(int count);
 
     ze::Node* challengeGoalPanel() const { return m_challengeGoalPanel; }
+    // The count label of goal i (0..3), or null.
+    ze::Node* goalLabel(int i) const { return i >= 0 && i < kMaxGoals ? m_goalLabels[i] : nullptr; }
     ze::ProgressTimer* progressBar() const { return m_progressBar; }
 
 private:

@@ -9,6 +9,7 @@
 #include "Scene/GameScene.h"
 #include "Scene/GuideRunner.h"
 #include "Scene/LoadScene.h"
+#include "Tools/DialogBot.h"
 #include "Tools/MapAutoPlayer.h"
 #include "Tools/ChallengeBot.h"
 #include "Tools/TitleBot.h"
@@ -262,4 +263,5 @@ void startAutoPlayer()
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver, 1000, false, [](float dt) { driver.tick(dt); });
     MapAutoPlayer::start();
     ChallengeBot::start();
+    DialogBot::start();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/base/Random.h"
 
@@ -163,7 +164,8 @@ TEST(BoardInspectorGolden, AnswersMatchTheRecordedOnes)
     std::string hashes;
     std::string answers;
     CaseMaker maker(20261225);
-    const std::string input = ::testing::TempDir() + "/golden-case.json";
+    // A file of this process's own: the suite may run in two builds at once.
+    const std::string input = ::testing::TempDir() + "/golden-case-" + std::to_string(::getpid()) + ".json";
     int differences = 0;
     for (int i = 0; i < kCases; ++i) {
         const std::string text = maker.nextCase();

@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,9 +20,10 @@ struct InspectorRun {
 // Runs `zestrel board` on the given case text (through a file) and collects its output.
 InspectorRun runInspector(const std::string& input, const std::string& name)
 {
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "/" + name + ".json";
-    const std::string err = dir + "/" + name + ".err";
+    // Names of this process's own: the suite may run in two builds at once.
+    const std::string dir = ::testing::TempDir() + "/" + std::to_string(::getpid()) + "-";
+    const std::string in = dir + name + ".json";
+    const std::string err = dir + name + ".err";
     std::ofstream(in) << input;
     const std::string command = std::string("'") + ZESTREL_BINARY + "' board '" + in + "' 2>'" + err + "'";
     InspectorRun run;

@@ -37,7 +37,9 @@ TEST(BossScenario, ABotPlayedChallengeFightsTheBossToTheEnd)
     std::ifstream in(dir / "log.txt");
     std::stringstream text;
     text << in.rdbuf();
-    const std::string log = text.str();
+    // The bot moves on from the result screen to the next challenge: look at the first play.
+    const std::string whole = text.str();
+    const std::string log = whole.substr(0, whole.find("-----------createGameOver------------") + 40);
 
     EXPECT_EQ(count(log, "initDialog = "), 1u) << "only the entrance panel";
     EXPECT_NE(log.find("initDialog = 4"), std::string::npos);
