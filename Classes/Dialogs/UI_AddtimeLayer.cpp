@@ -110,7 +110,9 @@ void UI_AddtimeLayer::initPanel()
 
 void UI_AddtimeLayer::initButtons()
 {
-    ze::RefPtr<UI_AddtimeLayer> self(this);
+    // These handlers belong to nodes of this layer, which never outlive it: holding the layer
+    // from them would keep it alive for ever.
+    UI_AddtimeLayer* self = this;
     ButtonFeel::wire(bgNode("exit"), 0.9f, 1.0f, [self] { self->exitCallBack(); });
     ze::Node* sure = bgNode("sure");
     ButtonFeel::wire(sure, kBuyPressed, 1.0f, [self] { self->buy(); });

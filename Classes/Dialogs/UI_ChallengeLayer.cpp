@@ -517,7 +517,9 @@ void UI_ChallengeLayer::newGuide0()
         return;
     ze::Node* guide = ze::Node::create();
     addChild(guide, 0, kGuideTag);
-    ze::RefPtr<UI_ChallengeLayer> self(this);
+    // These handlers belong to nodes of this layer, which never outlive it: holding the layer
+    // from them would keep it alive for ever.
+    UI_ChallengeLayer* self = this;
     LoadScene::createColorbgHollow(
         guide, Vec2(33, 512), ze::Size(227, 165),
         [self](ze::Ref*, ze::ui::Widget::TouchEventType type) {
@@ -568,7 +570,9 @@ void UI_ChallengeLayer::newGuide1()
 {
     ze::Node* guide = ze::Node::create();
     addChild(guide, 0, kGuideTag);
-    ze::RefPtr<UI_ChallengeLayer> self(this);
+    // These handlers belong to nodes of this layer, which never outlive it: holding the layer
+    // from them would keep it alive for ever.
+    UI_ChallengeLayer* self = this;
     LoadScene::createColorbgHollow(
         guide, Vec2(174, 314), ze::Size(196, 77),
         [self](ze::Ref*, ze::ui::Widget::TouchEventType type) {

@@ -152,7 +152,9 @@ void UI_GatesLayer::updatePanel()
 
 void UI_GatesLayer::initButtons()
 {
-    ze::RefPtr<UI_GatesLayer> self(this);
+    // These handlers belong to nodes of this layer, which never outlive it: holding the layer
+    // from them would keep it alive for ever.
+    UI_GatesLayer* self = this;
     DialogButtons::wire(
         DialogNodes::find(m_bg, "exit"), ze::Vec2(0.9f, 0.9f),
         [self] {
@@ -210,7 +212,9 @@ void UI_GatesLayer::initStartButton(ze::Node* bg)
 {
     ze::Node* sure = DialogNodes::find(bg, "sure");
     DialogNodes::setText(DialogNodes::find(sure, "heart_label"), std::to_string(session().curLevelData.energyConsumption));
-    ze::RefPtr<UI_GatesLayer> self(this);
+    // These handlers belong to nodes of this layer, which never outlive it: holding the layer
+    // from them would keep it alive for ever.
+    UI_GatesLayer* self = this;
     DialogButtons::wire(sure, DialogButtons::kDialogPress, [self] { self->start(); }, "sure", true);
 }
 
@@ -258,7 +262,9 @@ void UI_GatesLayer::pulseCost()
 
 void UI_GatesLayer::initSlotButtons()
 {
-    ze::RefPtr<UI_GatesLayer> self(this);
+    // These handlers belong to nodes of this layer, which never outlive it: holding the layer
+    // from them would keep it alive for ever.
+    UI_GatesLayer* self = this;
     for (int slot = 0; slot < kSlots; ++slot) {
         ze::Node* node = slotNode(slot);
         const int prop = slotProp(slot);

@@ -116,11 +116,12 @@ bool UI_OverGateModeLayer::initWithMode(int mode)
     showOutcome();
     initGate();
     auto* keys = ze::EventListenerKeyboard::create();
-    ze::RefPtr<UI_OverGateModeLayer> self(this);
-    keys->onKeyReleased = [self](ze::KeyCode key, ze::Event*) {
+    // The listener goes with this layer; holding the layer from it would keep it alive for ever.
+    keys->onKeyReleased = [this](ze::KeyCode key, ze::Event*) {
         if (key == ze::KeyCode::Back)
-            self->onBackKey();
+            onBackKey();
     };
+    ze::RefPtr<UI_OverGateModeLayer> self(this);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     SoundManager* sound = SoundManager::GetInstance();
     sound->playWave(won() ? "fruit_success.mp3" : "fruit_fail.mp3", false, 0);
@@ -349,7 +350,8 @@ void UI_OverGateModeLayer::initButtons(int mode)
     const bool w = mode == KGATEMODE_s;
     const bool challenge = session().curMode == CurMode_challenge;
     const char* outcome = w ? "KGATEMODE_s" : "KGATEMODE_f";
-    ze::RefPtr<UI_OverGateModeLayer> self(this);
+    // The buttons belong to this layer and never outlive it.
+    UI_OverGateModeLayer* self = this;
     const ze::Vec2 press(0.911f, 0.897f);
     DialogButtons::wireRelease(DialogNodes::find(m_card, "exit"), [self, w, challenge, outcome] {
         DialogButtons::click();

@@ -37,7 +37,9 @@ bool UI_PauseLayer::initWithKind(int)
 
 void UI_PauseLayer::initButtons()
 {
-    ze::RefPtr<UI_PauseLayer> self(this);
+    // These handlers belong to nodes of this layer, which never outlive it: holding the layer
+    // from them would keep it alive for ever.
+    UI_PauseLayer* self = this;
     const ze::Vec2 press(0.910828f, 0.910828f);
     DialogButtons::wire(DialogNodes::find(m_panel, "continue"), press, [self] {
         DialogButtons::click();
