@@ -132,13 +132,14 @@ TEST_F(GateGoalTest, TheGoalsMetBannerShowsTheAwardAndFliesNothing)
 {
     setPlayer(60, 41);
     ASSERT_NE(openPlay({PlayRequest::Level, 41}), nullptr);
-    ze::Layer* banner = UI_GategoalLayer::create(KGATEGOAL_MET);
-    ASSERT_NE(banner, nullptr);
-    goalLayer()->addChild(banner, 0, UI_GategoalLayer::kTag);
-    EXPECT_TRUE(find(banner, "zi3")->isVisible());
+    // Held, so that the banner can be looked at after it has removed itself.
+    ze::RefPtr<ze::Layer> banner(UI_GategoalLayer::create(KGATEGOAL_MET));
+    ASSERT_NE(banner.get(), nullptr);
+    goalLayer()->addChild(banner.get(), 0, UI_GategoalLayer::kTag);
+    EXPECT_TRUE(find(banner.get(), "zi3")->isVisible());
     for (const char* hidden : {"zi0", "zi1", "zi2", "label"})
-        EXPECT_FALSE(find(banner, hidden)->isVisible()) << hidden;
-    auto* panel = dynamic_cast<ze::ui::Widget*>(find(banner, "Panel_main"));
+        EXPECT_FALSE(find(banner.get(), hidden)->isVisible()) << hidden;
+    auto* panel = dynamic_cast<ze::ui::Widget*>(find(banner.get(), "Panel_main"));
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isTouchEnabled()) << "the banner takes no touch";
     step(1.2f);
