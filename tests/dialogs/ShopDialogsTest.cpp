@@ -2,6 +2,8 @@
 // screens that open them, with payments answered through the host bridge's ledger.
 #include "ShopFixture.h"
 
+#include <array>
+
 #include "Data/Session.h"
 #include "Dialogs/DialogNodes.h"
 #include "Dialogs/ShopLedger.h"
@@ -333,4 +335,246 @@ TEST(BuyPictures, KindOneShowsTheChallengePictureOnlyInChallengeMode)
         EXPECT_EQ(UI_BuyLayer::unitPrice(kind), prices[kind - 1]) << kind;
     EXPECT_EQ(UI_BuyLayer::unitPrice(0), 0);
     EXPECT_EQ(UI_BuyLayer::create(11), nullptr);
+}
+
+// --- gift bag, time bag, exit dialog ------------------------------------------------------------
+
+namespace {
+
+class GiftTest : public ShopFixture {
+protected:
+    // The gift dialog of bagType offered at where over host, as the roll opens it.
+    UI_GiftLayer* offer(ze::Node* host, int where, int bagType)
+    {
+        session().giftWhere = where;
+        session().giftBagType = bagType;
+        auto* gift = UI_GiftLayer::create();
+        if (gift)
+            host->addChild(gift, GiftBagRoll::kGiftDialogZOrder);
+        step(0.7f);  // the gift bag has popped in
+        return gift;
+    }
+    void allowBags(int where, std::array<int, 3> rates)
+    {
+        session().host.ratesOn = 1;
+        for (int bag = 0; bag < 3; ++bag)
+            session().host.giftRates[where][bag] = rates[static_cast<size_t>(bag)];
+    }
+    template <typename T>
+    static T* only(ze::Node* host)
+    {
+        T* found = nullptr;
+        for (ze::Node* child : host->getChildren())
+            if (auto* t = dynamic_cast<T*>(child)) {
+                EXPECT_EQ(found, nullptr) << "two dialogs of one kind";
+                found = t;
+            }
+        return found;
+    }
+    static bool open(ze::Node* dialog) { return dialog && dialog->getParent(); }
+};
+
+}  // namespace
+
+TEST_F(GiftTest, AFreeBagShowsOnlyItsClaimButtonAndPaysAHundredGold)
+{
+    ASSERT_NE(openMap(), nullptr);
+    profile()->setGoldCount(5);
+    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 0);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_FLOAT_EQ(scaleOf(gift, "btn_buy"), 0);
+    EXPECT_FLOAT_EQ(scaleOf(gift, "btn_queren"), 0);
+    EXPECT_FLOAT_EQ(scaleOf(gift, "exit"), 0) << "a free bag has no close button";
+    EXPECT_EQ(gift->mainButton(), DialogNodes::find(gift, "btn_lingqu"));
+    EXPECT_FALSE(DialogNodes::find(gift, "img_xxf")->isVisible());
+    EXPECT_TRUE(DialogNodes::find(gift, "gift0")->isVisible());
+    EXPECT_FALSE(DialogNodes::find(gift, "gift1")->isVisible());
+    tap(gift, "btn_lingqu");
+    EXPECT_EQ(profile()->getGoldCount(), 105);
+    EXPECT_EQ(savedGold(), 105);
+    EXPECT_EQ(text(map, "gold_label"), "105");
+    EXPECT_TRUE(host.charged.empty());
+    EXPECT_EQ(only<UI_GiftLayer>(map), nullptr);
+    EXPECT_EQ(session().giftWhere, -1);
+}
+
+TEST_F(GiftTest, TheHostsButtonStylePicksThePaidBagsButton)
+{
+    ASSERT_NE(openMap(), nullptr);
+    struct Case {
+        int style;
+        const char* main;
+    };
+    for (const Case& c : {Case{0, "btn_buy"}, Case{1, "btn_queren"}, Case{2, "btn_buy"}}) {
+        session().host.buyButtonStyle = c.style;
+        UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 1);
+        ASSERT_NE(gift, nullptr);
+        EXPECT_EQ(gift->mainButton(), DialogNodes::find(gift, c.main)) << c.style;
+        EXPECT_NEAR(gift->mainButton()->getScaleX(), 0.715f, 0.03f) << "pulsing between 0.69 and 0.74";
+        EXPECT_FLOAT_EQ(scaleOf(gift, "exit"), 1) << c.style;
+        gift->removeFromParent();
+    }
+}
+
+TEST_F(GiftTest, TheHostMayHideThePaidBagsCloseButton)
+{
+    ASSERT_NE(openMap(), nullptr);
+    host.hideGiftClose = true;
+    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 2);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_FLOAT_EQ(scaleOf(gift, "exit"), 0);
+}
+
+TEST_F(GiftTest, APaidBagIsChargedAtItsPriceAndCreditedWhenApproved)
+{
+    ASSERT_NE(openMap(), nullptr);
+    session().host.giftPrice[GiftBagRoll::kWhereMap] = 26;
+    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 2);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(text(DialogNodes::find(gift, "img_xxf"), "text_price"), "26");
+    EXPECT_EQ(text(DialogNodes::find(gift, "img_xianjia"), "text_price"), "26");
+    gift->mainButton()->setScale(1);
+    tap(gift, gift->mainButton()->getName());
+    tap(gift, gift->mainButton()->getName());
+    ASSERT_EQ(host.charged, std::vector<int>{7}) << "one request however often it is pressed";
+    answer(7);
+    reloadProfile();
+    EXPECT_EQ(profile()->getGoldCount(), 2500);
+    EXPECT_EQ(profile()->allProps[0], 10);
+    EXPECT_EQ(profile()->allProps[8], 10);
+    EXPECT_FALSE(open(gift));
+}
+
+TEST_F(GiftTest, ClosingTheTitlesTypeOneBagLetsTheRollTryTypeTwo)
+{
+    ASSERT_NE(openMap(), nullptr);
+    allowBags(GiftBagRoll::kWhereTitle, {0, 0, 100});
+    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereTitle, 1);
+    ASSERT_NE(gift, nullptr);
+    tap(gift, "exit");
+    EXPECT_FALSE(open(gift));
+    UI_GiftLayer* next = only<UI_GiftLayer>(map);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->bagType(), 2);
+    EXPECT_EQ(next->where(), GiftBagRoll::kWhereTitle);
+    EXPECT_EQ(session().giftWhere, GiftBagRoll::kWhereTitle);
+    step(0.7f);
+    tap(next, "exit");
+    EXPECT_EQ(only<UI_GiftLayer>(map), nullptr) << "no bag after type 2";
+    EXPECT_TRUE(host.charged.empty());
+}
+
+TEST_F(GiftTest, AtTheBackKeyTheExitDialogOffersTheBagUnlessItWasBought)
+{
+    ASSERT_NE(openMap(), nullptr);
+    struct Case {
+        bool buy;
+        int form;
+    };
+    for (const Case& c : {Case{false, KEXIT_offer}, Case{true, KEXIT_quit}}) {
+        UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereTitleBack, 1);
+        ASSERT_NE(gift, nullptr);
+        if (c.buy) {
+            gift->mainButton()->setScale(1);
+            tap(gift, gift->mainButton()->getName());
+            answer(2);
+        } else {
+            tap(gift, "exit");
+        }
+        auto* exit = dynamic_cast<UI_ExitLayer*>(map->getChildByTag(GiftBagRoll::kExitDialogTag));
+        ASSERT_NE(exit, nullptr) << c.buy;
+        EXPECT_EQ(exit->form(), c.form) << c.buy;
+        EXPECT_EQ(exit->getLocalZOrder(), GiftBagRoll::kExitDialogZOrder);
+        EXPECT_EQ(exit->getPosition(), ze::Vec2(0, 0));
+        EXPECT_FALSE(open(gift));
+        exit->removeFromParent();
+    }
+    EXPECT_EQ(profile()->getGoldCount(), 1500);
+}
+
+TEST_F(GiftTest, TheFreeTimeBagAddsTenSecondsAndOneOfPropsTwoAndThree)
+{
+    GameScene* play = openPlay({PlayRequest::Level, 1});
+    ASSERT_NE(play, nullptr);
+    play->pauseGame();
+    const float elapsed = play->m_box->elapsed;
+    UI_GiftLayer* gift = offer(play, GiftBagRoll::kWhereTimeBag, 0);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(DialogNodes::find(gift, "z1")->isVisible()) << "button style 0 shows the take face";
+    EXPECT_FLOAT_EQ(scaleOf(gift, "exit"), 0);
+    tap(gift, "start");
+    EXPECT_FLOAT_EQ(play->m_box->elapsed, elapsed - 10);
+    reloadProfile();
+    EXPECT_EQ(profile()->allProps[2], 1);
+    EXPECT_EQ(profile()->allProps[3], 1);
+    EXPECT_FALSE(open(gift));
+}
+
+TEST_F(GiftTest, APaidTimeBagApprovedAfterItClosedGivesItsSecondsToThePlayStillOpen)
+{
+    GameScene* play = openPlay({PlayRequest::Level, 1});
+    ASSERT_NE(play, nullptr);
+    session().host.buyButtonStyle = 1;
+    session().host.giftPrice[GiftBagRoll::kWhereTimeBag] = 12;
+    play->pauseGame();
+    UI_GiftLayer* gift = offer(play, GiftBagRoll::kWhereTimeBag, 1);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(text(gift, "label1"), "12");
+    EXPECT_EQ(text(gift, "label0"), "24");
+    EXPECT_TRUE(DialogNodes::find(gift, "z0")->isVisible());
+    tap(gift, "start");
+    ASSERT_EQ(host.charged, std::vector<int>{2});
+    tap(gift, "exit");
+    EXPECT_FALSE(open(gift));
+    play->pauseGame();
+    const float elapsed = play->m_box->elapsed;
+    answer(2);
+    EXPECT_FLOAT_EQ(play->m_box->elapsed, elapsed - 40);
+    EXPECT_EQ(profile()->allProps[2], 10);
+    EXPECT_EQ(profile()->allProps[3], 10);
+}
+
+TEST_F(GiftTest, TheExitOfferSellsOnlyARolledPaidBagAndStaysOpenWhenRefused)
+{
+    ASSERT_NE(openMap(), nullptr);
+    session().giftBagType = 0;
+    UI_ExitLayer::openOn(map, KEXIT_offer, GiftBagRoll::kWhereTitleBack);
+    auto* exit = dynamic_cast<UI_ExitLayer*>(map->getChildByTag(GiftBagRoll::kExitDialogTag));
+    ASSERT_NE(exit, nullptr);
+    step(0.2f);
+    tap(exit->panel(), "sure");
+    EXPECT_TRUE(host.charged.empty()) << "bag type 0 is not for sale";
+    session().giftBagType = 2;
+    session().host.giftPrice[GiftBagRoll::kWhereTitleBack] = 5;
+    tap(exit->panel(), "sure");
+    ASSERT_EQ(host.charged, std::vector<int>{4});
+    answer(0);
+    EXPECT_TRUE(open(exit));
+    EXPECT_EQ(profile()->getGoldCount(), 0);
+    tap(exit->panel(), "sure");
+    EXPECT_EQ(host.charged.size(), 2u);
+    answer(4);
+    EXPECT_EQ(savedGold(), 2500);
+    EXPECT_EQ(profile()->allProps[8], 10);
+    frame();
+    EXPECT_TRUE(ze::Director::getInstance()->isEnded()) << "the game closes after the purchase";
+}
+
+TEST_F(GiftTest, StayingClosesTheExitDialogSoTheNextBackKeyCanOpenItAgain)
+{
+    ASSERT_NE(openMap(), nullptr);
+    for (int form : {KEXIT_quit, KEXIT_offer}) {
+        session().keyBackOpen = true;
+        UI_ExitLayer::openOn(map, form, GiftBagRoll::kWhereTitleBack);
+        auto* exit = dynamic_cast<UI_ExitLayer*>(map->getChildByTag(GiftBagRoll::kExitDialogTag));
+        ASSERT_NE(exit, nullptr) << form;
+        step(0.2f);
+        tap(exit->panel(), "cancle");
+        EXPECT_EQ(map->getChildByTag(GiftBagRoll::kExitDialogTag), nullptr) << form;
+        EXPECT_FALSE(session().keyBackOpen);
+    }
+    EXPECT_EQ(UI_ExitLayer::create(3), nullptr);
+    session().keyBackOpen = true;
+    UI_ExitLayer::openOn(map, 3, GiftBagRoll::kWhereTitleBack);
+    EXPECT_FALSE(session().keyBackOpen) << "no dialog: the back key is free again";
 }
