@@ -33,6 +33,7 @@ public:
     void addMall();
 
     int count() const { return m_count; }
+    int kind() const { return m_kind; }
     void setCount(int count);
     // What "buy" does: false (and the mall offered) when the gold does not cover the total.
     bool buy();

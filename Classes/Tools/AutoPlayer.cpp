@@ -11,6 +11,7 @@
 #include "Scene/LoadScene.h"
 #include "Tools/DialogBot.h"
 #include "Tools/MapAutoPlayer.h"
+#include "Tools/ShopBot.h"
 #include "Tools/TitleBot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -262,4 +263,5 @@ void startAutoPlayer()
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver, 1000, false, [](float dt) { driver.tick(dt); });
     MapAutoPlayer::start();
     DialogBot::start();
+    ShopBot::start();
 }

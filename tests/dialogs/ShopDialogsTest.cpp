@@ -17,6 +17,7 @@
 #include "Scene/GameBox.h"
 #include "Scene/GameScene.h"
 #include "Scene/MapScene.h"
+#include "Tools/ShopBot.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Widget.h"
 
@@ -577,4 +578,44 @@ TEST_F(GiftTest, StayingClosesTheExitDialogSoTheNextBackKeyCanOpenItAgain)
     session().keyBackOpen = true;
     UI_ExitLayer::openOn(map, 3, GiftBagRoll::kWhereTitleBack);
     EXPECT_FALSE(session().keyBackOpen) << "no dialog: the back key is free again";
+}
+
+TEST_F(GiftTest, TheBotTakesAFreeBagAndStaysWhenAskedToLeave)
+{
+    ASSERT_NE(openMap(), nullptr);
+    ShopBot::start();
+    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 0);
+    ASSERT_NE(gift, nullptr);
+    step(1.5f);
+    EXPECT_FALSE(open(gift));
+    EXPECT_EQ(profile()->getGoldCount(), 100);
+    UI_ExitLayer::openOn(map, KEXIT_quit, GiftBagRoll::kWhereTitleBack);
+    step(1.5f);
+    EXPECT_EQ(map->getChildByTag(GiftBagRoll::kExitDialogTag), nullptr);
+    ShopBot::stop();
+}
+
+TEST_F(GiftTest, TheBotTakesOrDeclinesPaidBagsThroughTheirButtons)
+{
+    ASSERT_NE(openMap(), nullptr);
+    ShopBot::start();
+    int taken = 0;
+    int declined = 0;
+    for (int offerNumber = 0; offerNumber < 8; ++offerNumber) {
+        const size_t asked = host.charged.size();
+        UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 1);
+        ASSERT_NE(gift, nullptr);
+        step(1.5f);
+        if (host.charged.size() > asked) {
+            ++taken;
+            answer(2);
+        } else {
+            ++declined;
+        }
+        EXPECT_FALSE(open(gift)) << offerNumber;
+    }
+    ShopBot::stop();
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(declined, 0);
+    EXPECT_EQ(profile()->getGoldCount(), 1500 * taken);
 }
