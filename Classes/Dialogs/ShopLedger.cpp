@@ -128,6 +128,11 @@ bool ShopLedger::isWaiting(PayChannel channel)
     return ledger && ledger->isWaiting(channel);
 }
 
+void ShopLedger::settleLate(const PaymentLedger::Request& request, PaymentLedger::Outcome outcome)
+{
+    lateCredits().onPaymentSettled(request, outcome);
+}
+
 void ShopLedger::keepTimeBag(int requestId, GameScene* play, int seconds)
 {
     if (requestId > 0 && play)

@@ -24,6 +24,9 @@ public:
     static void listen(PayChannel channel, PaymentLedger::Listener* dialog);
     static void leave(PayChannel channel, PaymentLedger::Listener* dialog);
     static bool isWaiting(PayChannel channel);
+    // An open dialog hands on an answer to a request that is not its own (one from a dialog of
+    // its channel that has closed): shown as any late credit is.
+    static void settleLate(const PaymentLedger::Request& request, PaymentLedger::Outcome outcome);
     // The time bag closed with request still unanswered: an approval adds seconds to play while
     // play is still open.
     static void keepTimeBag(int requestId, GameScene* play, int seconds);

@@ -107,8 +107,10 @@ void UI_ExitLayer::buy()
 
 void UI_ExitLayer::onPaymentSettled(const PaymentLedger::Request& request, PaymentLedger::Outcome outcome)
 {
-    if (request.id != m_requestId)
+    if (request.id != m_requestId) {
+        ShopLedger::settleLate(request, outcome);
         return;
+    }
     m_requestId = 0;
     if (outcome == PaymentLedger::Outcome::Refused)
         return;

@@ -226,8 +226,10 @@ void UI_GiftLayer::afterPayout()
 
 void UI_GiftLayer::onPaymentSettled(const PaymentLedger::Request& request, PaymentLedger::Outcome outcome)
 {
-    if (request.id != m_requestId || m_closing)
+    if (request.id != m_requestId || m_closing) {
+        ShopLedger::settleLate(request, outcome);
         return;
+    }
     m_requestId = 0;
     if (outcome == PaymentLedger::Outcome::Credited) {
         afterPayout();

@@ -122,14 +122,14 @@ TEST(LaunchScenario, MissingAndBrokenFilesCountAsLoaded)
 
 // --open starts on a screen after the launch has loaded, with no transition; a screen not in the
 // build (the challenge screen) keeps the loading screen up and says so; --dialog puts factory dialogs over the screen
-// (none is built yet: each says so and the screen stays usable).
+// (a kind not in the build says so and the screen stays usable).
 TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 {
     LaunchRun title;
     ASSERT_EQ(title.run("--open title --dialog 7 --dialog 14=0", 1.2), 0) << title.log;
     EXPECT_EQ(title.screenTags(), std::vector<int>{10});
     EXPECT_NE(title.log.find("--dialog 7=0: no such dialog in this build"), std::string::npos) << title.log;
-    EXPECT_NE(title.log.find("--dialog 14=0: no such dialog in this build"), std::string::npos);
+    EXPECT_NE(title.log.find("__giftAddLayerType =========0"), std::string::npos) << "the gift bag of the title's moment";
 
     LaunchRun map;
     ASSERT_EQ(map.run("--open map", 1.2), 0) << map.log;

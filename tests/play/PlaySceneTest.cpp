@@ -259,7 +259,10 @@ TEST_F(PropTest, PressesBeforeTheStartAndWithoutStockSpendNothing)
     tapPropButton(1);
     EXPECT_EQ(scene->m_propMode, 0) << "no stock opens the shop instead";
     EXPECT_EQ(stock(1), 0);
-    EXPECT_TRUE(scene->m_isUpdating) << "without a shop dialog the play goes on";
+    ze::Node* buy = scene->m_propsLayer->getChildByTag(GameScene::kBuyTag);
+    ASSERT_NE(buy, nullptr) << "the buy dialog for the prop";
+    EXPECT_FALSE(scene->m_isUpdating) << "the play waits while the shop is open";
+    buy->removeFromParent();
 }
 
 TEST_F(PropTest, LockedSlotsFollowTheUnlockedLevels)
