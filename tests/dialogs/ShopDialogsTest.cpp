@@ -18,6 +18,7 @@
 #include "Scene/GameScene.h"
 #include "Scene/MapScene.h"
 #include "Tools/ShopBot.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Widget.h"
 
@@ -345,11 +346,12 @@ namespace {
 class GiftTest : public ShopFixture {
 protected:
     // The gift dialog of bagType offered at where over host, as the roll opens it.
-    UI_GiftLayer* offer(ze::Node* host, int where, int bagType)
+    // Held, so the test may still ask a closed offer whether it is open.
+    ze::RefPtr<UI_GiftLayer> offer(ze::Node* host, int where, int bagType)
     {
         session().giftWhere = where;
         session().giftBagType = bagType;
-        auto* gift = UI_GiftLayer::create();
+        ze::RefPtr<UI_GiftLayer> gift(UI_GiftLayer::create());
         if (gift)
             host->addChild(gift, GiftBagRoll::kGiftDialogZOrder);
         step(0.7f);  // the gift bag has popped in
@@ -381,7 +383,7 @@ TEST_F(GiftTest, AFreeBagShowsOnlyItsClaimButtonAndPaysAHundredGold)
 {
     ASSERT_NE(openMap(), nullptr);
     profile()->setGoldCount(5);
-    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 0);
+    ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereMap, 0);
     ASSERT_NE(gift, nullptr);
     EXPECT_FLOAT_EQ(scaleOf(gift, "btn_buy"), 0);
     EXPECT_FLOAT_EQ(scaleOf(gift, "btn_queren"), 0);
@@ -408,7 +410,7 @@ TEST_F(GiftTest, TheHostsButtonStylePicksThePaidBagsButton)
     };
     for (const Case& c : {Case{0, "btn_buy"}, Case{1, "btn_queren"}, Case{2, "btn_buy"}}) {
         session().host.buyButtonStyle = c.style;
-        UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 1);
+        ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereMap, 1);
         ASSERT_NE(gift, nullptr);
         EXPECT_EQ(gift->mainButton(), DialogNodes::find(gift, c.main)) << c.style;
         EXPECT_NEAR(gift->mainButton()->getScaleX(), 0.715f, 0.03f) << "pulsing between 0.69 and 0.74";
@@ -421,7 +423,7 @@ TEST_F(GiftTest, TheHostMayHideThePaidBagsCloseButton)
 {
     ASSERT_NE(openMap(), nullptr);
     host.hideGiftClose = true;
-    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 2);
+    ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereMap, 2);
     ASSERT_NE(gift, nullptr);
     EXPECT_FLOAT_EQ(scaleOf(gift, "exit"), 0);
 }
@@ -430,7 +432,7 @@ TEST_F(GiftTest, APaidBagIsChargedAtItsPriceAndCreditedWhenApproved)
 {
     ASSERT_NE(openMap(), nullptr);
     session().host.giftPrice[GiftBagRoll::kWhereMap] = 26;
-    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 2);
+    ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereMap, 2);
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(text(DialogNodes::find(gift, "img_xxf"), "text_price"), "26");
     EXPECT_EQ(text(DialogNodes::find(gift, "img_xianjia"), "text_price"), "26");
@@ -450,11 +452,11 @@ TEST_F(GiftTest, ClosingTheTitlesTypeOneBagLetsTheRollTryTypeTwo)
 {
     ASSERT_NE(openMap(), nullptr);
     allowBags(GiftBagRoll::kWhereTitle, {0, 0, 100});
-    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereTitle, 1);
+    ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereTitle, 1);
     ASSERT_NE(gift, nullptr);
     tap(gift, "exit");
     EXPECT_FALSE(open(gift));
-    UI_GiftLayer* next = only<UI_GiftLayer>(map);
+    ze::RefPtr<UI_GiftLayer> next(only<UI_GiftLayer>(map));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->bagType(), 2);
     EXPECT_EQ(next->where(), GiftBagRoll::kWhereTitle);
@@ -473,7 +475,7 @@ TEST_F(GiftTest, AtTheBackKeyTheExitDialogOffersTheBagUnlessItWasBought)
         int form;
     };
     for (const Case& c : {Case{false, KEXIT_offer}, Case{true, KEXIT_quit}}) {
-        UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereTitleBack, 1);
+        ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereTitleBack, 1);
         ASSERT_NE(gift, nullptr);
         if (c.buy) {
             gift->mainButton()->setScale(1);
@@ -499,7 +501,7 @@ TEST_F(GiftTest, TheFreeTimeBagAddsTenSecondsAndOneOfPropsTwoAndThree)
     ASSERT_NE(play, nullptr);
     play->pauseGame();
     const float elapsed = play->m_box->elapsed;
-    UI_GiftLayer* gift = offer(play, GiftBagRoll::kWhereTimeBag, 0);
+    ze::RefPtr<UI_GiftLayer> gift = offer(play, GiftBagRoll::kWhereTimeBag, 0);
     ASSERT_NE(gift, nullptr);
     EXPECT_TRUE(DialogNodes::find(gift, "z1")->isVisible()) << "button style 0 shows the take face";
     EXPECT_FLOAT_EQ(scaleOf(gift, "exit"), 0);
@@ -518,7 +520,7 @@ TEST_F(GiftTest, APaidTimeBagApprovedAfterItClosedGivesItsSecondsToThePlayStillO
     session().host.buyButtonStyle = 1;
     session().host.giftPrice[GiftBagRoll::kWhereTimeBag] = 12;
     play->pauseGame();
-    UI_GiftLayer* gift = offer(play, GiftBagRoll::kWhereTimeBag, 1);
+    ze::RefPtr<UI_GiftLayer> gift = offer(play, GiftBagRoll::kWhereTimeBag, 1);
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(text(gift, "label1"), "12");
     EXPECT_EQ(text(gift, "label0"), "24");
@@ -584,7 +586,7 @@ TEST_F(GiftTest, TheBotTakesAFreeBagAndStaysWhenAskedToLeave)
 {
     ASSERT_NE(openMap(), nullptr);
     ShopBot::start();
-    UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 0);
+    ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereMap, 0);
     ASSERT_NE(gift, nullptr);
     step(1.5f);
     EXPECT_FALSE(open(gift));
@@ -603,7 +605,7 @@ TEST_F(GiftTest, TheBotTakesOrDeclinesPaidBagsThroughTheirButtons)
     int declined = 0;
     for (int offerNumber = 0; offerNumber < 8; ++offerNumber) {
         const size_t asked = host.charged.size();
-        UI_GiftLayer* gift = offer(map, GiftBagRoll::kWhereMap, 1);
+        ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereMap, 1);
         ASSERT_NE(gift, nullptr);
         step(1.5f);
         if (host.charged.size() > asked) {
