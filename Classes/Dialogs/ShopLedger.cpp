@@ -9,7 +9,6 @@
 #include "Scene/GameScene.h"
 #include "Scene/GiftBagHost.h"
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -17,10 +16,19 @@ namespace {
 
 constexpr PayChannel kShopChannels[] = {PayMall, PayGift, PayExit};
 
+// Not held: a play that has ended must be free to go (and nothing may outlive the engine). The
+// play is only reached again through the running scene, where an ended play no longer is.
 struct KeptTimeBag {
-    ze::RefPtr<GameScene> play;
+    const GameScene* play = nullptr;
     int seconds = 0;
 };
+
+GameScene* runningPlay(const GameScene* play)
+{
+    ze::Scene* running = ze::Director::getInstance()->getRunningScene();
+    auto* current = running ? dynamic_cast<GameScene*>(running->getChildByTag(GameScene::kLayerTag)) : nullptr;
+    return current && current == play ? current : nullptr;
+}
 
 // Answers for a channel whose dialog has closed (or never opened in this run).
 class LateCredits : public PaymentLedger::Listener {
@@ -32,8 +40,8 @@ public:
             ze::log("ShopLedger: payment %d (feed id %d) credited after its dialog had closed", request.id,
                     request.feedId);
             if (kept != m_timeBags.end()) {
-                if (kept->second.play->isRunning())
-                    kept->second.play->addTime(kept->second.seconds, -1);
+                if (GameScene* play = runningPlay(kept->second.play))
+                    play->addTime(kept->second.seconds, -1);
                 else
                     ze::log("ShopLedger: the play of time bag %d is over; only its props are credited", request.id);
             }
@@ -42,7 +50,7 @@ public:
         if (kept != m_timeBags.end())
             m_timeBags.erase(kept);
     }
-    void keep(int requestId, GameScene* play, int seconds) { m_timeBags[requestId] = {ze::RefPtr<GameScene>(play), seconds}; }
+    void keep(int requestId, const GameScene* play, int seconds) { m_timeBags[requestId] = {play, seconds}; }
 
 private:
     std::map<int, KeptTimeBag> m_timeBags;
