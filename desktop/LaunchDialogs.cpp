@@ -3,6 +3,8 @@
 #include "Data/LevelArming.h"
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
+#include "Dialogs/UI_BuyLayer.h"
+#include "Dialogs/UI_MallLayer.h"
 #include "Effects/GiftBagRoll.h"
 #include "Scene/GameScene.h"
 #include "Scene/SceneChange.h"
@@ -37,6 +39,14 @@ Placement placementOf(LayerNode kind, int screenTag)
         return {GiftBagRoll::kExitDialogZOrder, GiftBagRoll::kExitDialogTag};
     case LAYER_GIFT:
         return {GiftBagRoll::kGiftDialogZOrder, ze::Node::INVALID_TAG};
+    case LAYER_MALL:  // the map's shop button, or the challenge screen's
+        return screenTag == ScreenTag::Challenge ? Placement{1, UI_MallLayer::kChallengeTag}
+                                                 : Placement{0, UI_MallLayer::kMapTag};
+    case LAYER_BUY:  // a prop of the play's bar, the challenge screen's list or the gates dialog's
+        if (screenTag == ScreenTag::Play)
+            return {0, UI_BuyLayer::kPlayTag};
+        return screenTag == ScreenTag::Challenge ? Placement{1, UI_BuyLayer::kChallengeTag}
+                                                 : Placement{1, UI_BuyLayer::kGatesTag};
     default:
         return kOnTop;
     }

@@ -7,6 +7,10 @@
 #include "Dialogs/UI_GatesLayer.h"
 #include "Dialogs/UI_OverGateModeLayer.h"
 #include "Dialogs/UI_PauseLayer.h"
+#include "Dialogs/UI_BuyLayer.h"
+#include "Dialogs/UI_ExitLayer.h"
+#include "Dialogs/UI_GiftLayer.h"
+#include "Dialogs/UI_MallLayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -34,6 +38,10 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
     if (m_layerMaker)
         if (ze::Layer* made = m_layerMaker(kind, arg))
             return made;
+    if (kind >= 0 && kind <= LAYER_GIFT && m_unavailable[kind]) {
+        ze::log("PublicApi: the dialog of kind %d could not be set up", static_cast<int>(kind));
+        return nullptr;
+    }
     switch (kind) {
     case LAYER_OVERGATEMODE:
         return UI_OverGateModeLayer::create(arg);
@@ -44,15 +52,19 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
     case LAYER_GATEGOAL:
         return UI_GategoalLayer::create(arg);
     case LAYER_MALL:
+        return UI_MallLayer::create(arg);
+    case LAYER_BUY:
+        return UI_BuyLayer::create(arg);
+    case LAYER_GIFT:
+        return UI_GiftLayer::create();
+    case LAYER_EXIT:
+        return UI_ExitLayer::create(arg);
     case LAYER_WHEEL:
     case LAYER_SETUP:
     case LAYER_DAILYAWARD:
     case LAYER_BACKPACK:
     case LAYER_FIRSTLOGIN:
-    case LAYER_EXIT:
-    case LAYER_BUY:
     case LAYER_LOTTERYDRAW:
-    case LAYER_GIFT:
         ze::log("PublicApi: the dialog of kind %d is not available in this build", static_cast<int>(kind));
         return nullptr;
     case LAYER_ADDTIME:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <ctime>
 
 class AllUserData;
@@ -46,6 +47,9 @@ public:
     // returns null leaves the kind to the factory. Null removes the maker.
     using LayerMaker = ze::Layer* (*)(LayerNode kind, int arg);
     void setLayerMaker(LayerMaker maker) { m_layerMaker = maker; }
+    // Makes a kind fail to build, as a dialog whose set-up fails does (tests of the openers'
+    // fall-backs); false builds it again.
+    void setUnavailable(LayerNode kind, bool unavailable) { m_unavailable[kind] = unavailable; }
 
 private:
     PublicApi() = default;
@@ -53,4 +57,5 @@ private:
 
     AllUserData* m_userData = nullptr;
     LayerMaker m_layerMaker = nullptr;
+    std::bitset<LAYER_GIFT + 1> m_unavailable;
 };

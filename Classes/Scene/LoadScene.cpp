@@ -6,6 +6,7 @@
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/SoundManager.h"
+#include "Dialogs/ShopLedger.h"
 #include "Host/HostBridge.h"
 #include "Scene/LaunchLists.h"
 #include "Scene/ScreenRegistry.h"
@@ -134,6 +135,7 @@ void LoadScene::startSession()
     ze::UserDefault* store = ze::UserDefault::getInstance();
     std::string storeFolder = std::filesystem::path(store->getFilePath()).parent_path().string();
     HostBridge::instance().start(*profile, *store, storeFolder, ze::Director::getInstance()->getScheduler());
+    ShopLedger::install();
 }
 
 bool LoadScene::initWithType(SceneChangeEnum type)

@@ -12,6 +12,7 @@
 #include "Tools/DialogBot.h"
 #include "Tools/MapAutoPlayer.h"
 #include "Tools/ChallengeBot.h"
+#include "Tools/ShopBot.h"
 #include "Tools/TitleBot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -264,4 +265,5 @@ void startAutoPlayer()
     MapAutoPlayer::start();
     ChallengeBot::start();
     DialogBot::start();
+    ShopBot::start();
 }

@@ -53,7 +53,7 @@ TEST_P(GatesHearts, TheStartTakesTheCostOrOpensTheMall)
     EXPECT_EQ(gates->isBusy(), c.starts);
     EXPECT_EQ(profile()->getHeartCount(), c.heartsAfter);
     EXPECT_GE(profile()->getHeartCount(), 0);
-    EXPECT_EQ(logged("dialog of kind 0"), !c.starts) << "the mall is asked for when hearts are short";
+    EXPECT_EQ(gates->getChildByTag(UI_GatesLayer::kMallTag) != nullptr, !c.starts) << "the mall opens when hearts are short";
     if (!c.starts) {
         // The cost pulses so the player sees why nothing started.
         for (const char* name : {"jianhao", "heart_label"})

@@ -7,6 +7,7 @@
 #include "Data/Session.h"
 #include "Dialogs/ResultCredit.h"
 #include "Dialogs/UI_OverGateModeLayer.h"
+#include "Effects/GiftBagRoll.h"
 #include "Scene/GameScene.h"
 #include "Scene/LoadScene.h"
 #include "engine/base/Random.h"
@@ -314,22 +315,28 @@ TEST_F(ResultTest, TheBackKeyOffersTheExitUnlessAGiftBagIsOpen)
     playLevelFive(100);
     UI_OverGateModeLayer* result = showResult(KGATEMODE_f);
     ASSERT_NE(result, nullptr);
+    auto exitDialogs = [result] {
+        int n = 0;
+        for (ze::Node* child : result->getChildren())
+            n += child->getTag() == GiftBagRoll::kExitDialogTag;
+        return n;
+    };
     session().giftWhere = 5;
     pressBack();
-    EXPECT_FALSE(logged("dialog of kind 11")) << "a gift bag is open: only the click";
+    EXPECT_EQ(exitDialogs(), 0) << "a gift bag is open: only the click";
     session().giftWhere = -1;
     pressBack();
-    EXPECT_EQ(countLogged("dialog of kind 11"), 1) << "no gift bag on offer: the exit dialog is asked for";
+    EXPECT_EQ(exitDialogs(), 1) << "no gift bag on offer: the exit dialog opens";
     // While the exit dialog is up the key is spent.
     session().keyBackOpen = true;
     pressBack();
-    EXPECT_EQ(countLogged("dialog of kind 11"), 1);
+    EXPECT_EQ(exitDialogs(), 1);
     session().keyBackOpen = false;
     session().host.backKeyBySelf = false;
     pressBack();
     HostBridge::instance().setCalls(nullptr);
     EXPECT_EQ(host.exits, 1) << "the host's own exit confirmation";
-    EXPECT_EQ(countLogged("dialog of kind 11"), 1);
+    EXPECT_EQ(exitDialogs(), 1);
     EXPECT_EQ(loader(), nullptr);
 }
 

@@ -139,6 +139,10 @@ TEST_F(GiftBagTest, TheFirstBagWhoseDrawIsUnderItsRateIsOffered)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host->calls.clear();
+        // The previous case's offer is closed: each case starts with no gift dialog open.
+        if (ze::Node* gift = giftDialog())
+            gift->removeFromParent();
+        session().giftWhere = -1;
         setRates(c.where, c.rates[0], c.rates[1], c.rates[2]);
         ze::SequenceRandom& draws = setDraws(c.draws);
         LoadScene::initGiftBag(host, c.where);

@@ -128,7 +128,7 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
     ASSERT_EQ(title.run("--open title --dialog 7 --dialog 14=0", 1.2), 0) << title.log;
     EXPECT_EQ(title.screenTags(), std::vector<int>{10});
     EXPECT_NE(title.log.find("--dialog 7=0: no such dialog in this build"), std::string::npos) << title.log;
-    EXPECT_NE(title.log.find("--dialog 14=0: no such dialog in this build"), std::string::npos);
+    EXPECT_NE(title.log.find("__giftAddLayerType =========0"), std::string::npos) << "the gift bag of the title's moment";
 
     LaunchRun map;
     ASSERT_EQ(map.run("--open map", 1.2), 0) << map.log;

@@ -24,6 +24,7 @@ protected:
     void TearDown() override
     {
         PublicApi::GetInstance()->setLayerMaker(nullptr);
+        PublicApi::GetInstance()->setUnavailable(LAYER_MALL, false);
         PlayFixture::TearDown();
     }
 
@@ -111,6 +112,7 @@ TEST_F(AddTimeTest, WithFortyNineGoldTheMallOpensAndTheCountWaitsUntilItCloses)
 
 TEST_F(AddTimeTest, WithoutAMallTheShortOfferStaysAndKeepsCounting)
 {
+    PublicApi::GetInstance()->setUnavailable(LAYER_MALL, true);
     user()->setGoldCount(49);
     UI_AddtimeLayer* dialog = offer(0);
     ASSERT_NE(dialog, nullptr);

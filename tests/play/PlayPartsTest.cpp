@@ -88,7 +88,9 @@ TEST_F(PlayPartsTest, ThePropBarWorksThroughItsHostAlone)
     EXPECT_EQ(profile->allProps[5], stock + 1) << "a disarmed prop is given back";
     EXPECT_EQ(bar.overlay()->getChildrenCount(), 0u);
 
+    PublicApi::GetInstance()->setUnavailable(LAYER_BUY, true);
     bar.addBuy(6);
+    PublicApi::GetInstance()->setUnavailable(LAYER_BUY, false);
     EXPECT_EQ(host.pauses, 1);
     EXPECT_EQ(host.resumes, 1) << "no shop dialog: the play goes on";
     session().curMode = CurMode_gate;

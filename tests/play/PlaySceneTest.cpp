@@ -261,7 +261,10 @@ TEST_F(PropTest, PressesBeforeTheStartAndWithoutStockSpendNothing)
     tapPropButton(1);
     EXPECT_EQ(scene->props().mode(), PropMode::None) << "no stock opens the shop instead";
     EXPECT_EQ(stock(1), 0);
-    EXPECT_TRUE(scene->isUpdating()) << "without a shop dialog the play goes on";
+    ze::Node* buy = scene->props().overlay()->getChildByTag(PropBar::kBuyTag);
+    ASSERT_NE(buy, nullptr) << "the buy dialog for the prop";
+    EXPECT_FALSE(scene->isUpdating()) << "the play waits while the shop is open";
+    buy->removeFromParent();
 }
 
 TEST_F(PropTest, LockedSlotsFollowTheUnlockedLevels)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/math/Vec2.h"
+
+namespace ze {
+class Node;
+}
+
+// The player bot on the shop's dialogs: a gift or time bag is taken or closed now and then (a
+// seeded draw; a free bag, or one without a close button, is always taken), the buy dialog buys
+// when the gold covers it and closes otherwise, a mall is left again, and the exit dialog is
+// answered with "stay" so the run goes on. Each by a touch on the real button.
+class ShopBot {
+public:
+    static constexpr float kThinkSeconds = 0.9f;
+    static constexpr double kTakeChance = 0.5;
+
+    static void start();
+    static void stop();
+
+    void tick(float dt);
+
+private:
+    static ShopBot& bot();
+    // The button the bot would press now, or null; what names it for the log.
+    ze::Node* target(const char*& what);
+    void press(ze::Node* button);
+
+    float m_idle = 0;
+    bool m_lifting = false;
+    ze::Vec2 m_at;
+    int m_touchId = 4000;
+    const ze::Node* m_decided = nullptr;  // the open offer the draw below was made for
+    bool m_take = false;
+};
