@@ -47,9 +47,11 @@ cmake --build build -j "$jobs" --target assets res_copy >/dev/null
 
 scripts/web-libs.sh
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZESTREL_WEB_RES="$PWD/build/res" ${ZESTREL_CMAKE_ARGS:-} >/dev/null
-# The data package is made when the game links: new resources make it link again.
-if [ ! -f build-web/res.stamp ] || [ -n "$(find build/res -newer build-web/res.stamp -print -quit)" ]; then
-  touch build-web/res.stamp
+# The data package is made when the game links: changed resources make it link again. By content:
+# the native build copies the hand-written ones afresh every time.
+res_hash=$( (cd build/res && find . -type f -print0 | sort -z | xargs -0 md5sum) | md5sum | cut -d' ' -f1)
+if [ ! -f build-web/res.stamp ] || [ "$(cat build-web/res.stamp)" != "$res_hash" ]; then
+  echo "$res_hash" >build-web/res.stamp
 fi
 cmake --build build-web -j "$jobs"
 

@@ -14,6 +14,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 
 namespace {
@@ -31,6 +33,10 @@ EM_JS(char*, pageSwitch, (const char* name), {
 });
 EM_JS(void, reportFrame, (double gameTime), {
     if (Module.onGameFrame) Module.onGameFrame(gameTime);
+});
+EM_JS(void, reportHttp, (const char* url, int succeeded, int status, int bytes, const char* error), {
+    Module.zestrelHttp = Module.zestrelHttp || {};
+    Module.zestrelHttp[UTF8ToString(url)] = { succeeded: !!succeeded, status: status, bytes: bytes, error: UTF8ToString(error) };
 });
 // clang-format on
 
@@ -68,12 +74,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zestrelProfileInteger(const char* key)
     return ze::UserDefault::getInstance()->getIntegerForKey(key, 0);
 }
 
+// Sends a GET through the engine's HTTP client, for the page's own checks: the outcome lands in
+// Module.zestrelHttp[url] ({succeeded, status, bytes, error}) on the main thread.
+extern "C" EMSCRIPTEN_KEEPALIVE void zestrelHttpGet(const char* url)
+{
+    ze::HttpRequest request;
+    request.url = url;
+    request.callback = [asked = std::string(url)](const ze::HttpResponse& response) {
+        reportHttp(asked.c_str(), response.succeeded, static_cast<int>(response.responseCode),
+                   static_cast<int>(response.body.size()), response.error.c_str());
+    };
+    ze::HttpClient::getInstance()->send(std::move(request));
+}
+
 int main()
 {
     GameApp::nameApplication();
     ze::FileUtils* files = ze::FileUtils::getInstance();
     files->setResourceRoot("/");
     files->setWritablePath(kDataFolder);
+    // Answers arrive on the main thread through the director's scheduler.
+    ze::HttpClient::getInstance()->setScheduler(ze::Director::getInstance()->getScheduler());
 
     if (int number = readNumber("seed", 0, 1 << 30, -1); number >= 0) {
         ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(number)));

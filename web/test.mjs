@@ -1,8 +1,9 @@
 // The page's acceptance test: serves build-web/site on a free loopback port, opens it in headless
 // Chromium (Debian's, driven by Playwright), goes through the screens with the bot (?autoplay),
 // photographs each at 540 x 960, checks the console stayed free of errors and the pictures show a
-// screen, then reloads and checks the profile came back from IndexedDB. Prints the sizes, the time
-// to the first frame and the frame rate of a bot-played stretch.
+// screen, reloads and checks the profile came back from IndexedDB, and sends a click and a key
+// through the canvas. Prints the sizes, the time to the first frame and the frame rate of a
+// bot-played stretch.
 //
 //   node web/test.mjs [--site DIR] [--out DIR] [--seconds S]
 //
@@ -23,12 +24,14 @@ const out = option("--out", join(here, "..", "build-web", "test-out"));
 const botSeconds = Number(option("--seconds", process.env.ZESTREL_WEB_TEST_SECONDS || "60"));
 const frame = { width: 540, height: 960 };
 const sizeTarget = 12 * 1024 * 1024;
+// Chromium otherwise reaches for Google's services, which this closed network refuses.
+const browserArgs = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
 
 // The screens in the order the game shows them, each known by a log line it writes. The loading
 // screen, the title and the map come first once the game has them; until then a launch goes
 // straight into the play.
 const screens = [
-  { name: "play", line: /^onEnter act$/ },
+  { name: "play", line: /^level =+\d+$/ },
 ];
 
 function findChromium() {
@@ -112,11 +115,7 @@ async function main() {
 
   const executablePath = findChromium();
   const { server, url } = await startServer(site);
-  const browser = await chromium.launch({
-    executablePath,
-    headless: true,
-    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"],
-  });
+  const browser = await chromium.launch({ executablePath, headless: true, args: browserArgs });
   console.log(`browser: Chromium ${browser.version()} (${executablePath})`);
   try {
     const context = await browser.newContext({ viewport: frame });
@@ -179,8 +178,65 @@ async function main() {
     check(loaded.level === saved.level, `the reloaded profile keeps the level reached (${loaded.level})`);
     await page.screenshot({ path: join(out, "reloaded.png") });
 
+    // The browser's own input: a click on the play's pause button and the Escape key (Back) reach
+    // the game through the canvas, in a play without lessons (they take every touch).
+    const waitFor = async (pattern, what) => {
+      const start = Date.now();
+      while (!seen(pattern) && Date.now() - start < 30000) await page.waitForTimeout(100);
+      check(seen(pattern), what);
+    };
+    // Each on a fresh play: a pause takes the next input while its panel comes and goes. The play
+    // takes Back only once its opening has run, so an input is sent again until it is heard.
+    const inputs = [
+      { send: () => page.mouse.click(490, 50), line: /^pause-+callback$/, what: "a click on the pause button reached the game" },
+      { send: () => page.keyboard.press("Escape"), line: /^pauseGame-+$/, what: "the Escape key reached the game as Back" },
+    ];
+    for (const input of inputs) {
+      lines.length = 0;
+      await page.goto(`${url}?level=10`);
+      await waitFor(/^level =+10$/, "a play of level 10 opened");
+      const start = Date.now();
+      while (!seen(input.line) && Date.now() - start < 30000) {
+        await input.send();
+        await page.waitForTimeout(1500);
+      }
+      check(seen(input.line), input.what);
+    }
+
+    // The engine's HTTP client on the browser's fetch: a body, an error status, a body over the cap.
+    const cases = [
+      { path: "favicon.svg", want: (r) => r.succeeded && r.status === 200 && r.bytes === statSync(join(site, "favicon.svg")).size, what: "a small body arrives whole" },
+      { path: "no-such-file", want: (r) => !r.succeeded && r.status === 404 && /HTTP status 404/.test(r.error), what: "an error status is a failure with its code" },
+      { path: "zestrel.data", want: (r) => !r.succeeded && r.bytes === 0 && /larger than/.test(r.error), what: "a body over the cap is refused" },
+    ];
+    for (const item of cases) await page.evaluate((address) => Module.ccall("zestrelHttpGet", null, ["string"], [address]), url + item.path);
+    await page.waitForFunction((count) => Object.keys(Module.zestrelHttp || {}).length >= count, cases.length, { timeout: 30000 })
+      .catch(() => {});
+    const answers = await page.evaluate(() => Module.zestrelHttp || {});
+    for (const item of cases) {
+      const answer = answers[url + item.path];
+      check(Boolean(answer) && item.want(answer), `HTTP: ${item.what} (${JSON.stringify(answer)})`);
+    }
+
+    const icon = await page.request.get(`${url}favicon.svg`);
+    check(icon.ok() && /svg/.test(icon.headers()["content-type"] || ""), "the page's favicon is served");
+
     check(errors.length === 0, `the console shows no error${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
     writeFileSync(join(out, "console.log"), transcript.join("\n") + "\n");
+    await context.close();
+
+    // A browser without WebGL gets the page's message instead of a dead canvas.
+    const plain = await chromium.launch({ executablePath, headless: true, args: [...browserArgs, "--disable-webgl"] });
+    try {
+      const bare = await plain.newPage({ viewport: frame });
+      await bare.goto(url);
+      const message = bare.locator("#message");
+      await message.waitFor({ state: "visible", timeout: 15000 }).catch(() => {});
+      const text = (await message.isVisible()) ? await message.textContent() : "";
+      check(/needs WebGL/.test(text), "without WebGL the page says the game needs it");
+    } finally {
+      await plain.close();
+    }
   } finally {
     await browser.close();
     server.close();

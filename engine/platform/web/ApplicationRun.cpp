@@ -1,5 +1,6 @@
 #include <emscripten/emscripten.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -13,7 +14,6 @@ namespace {
 
 // What the browser's frame callback needs between calls: the loop outlives run().
 struct BrowserLoop {
-    Application* application = nullptr;
     Application::RunOptions options;
     double lastMilliseconds = 0;
     double gameTime = 0;
@@ -56,7 +56,6 @@ int Application::run(const RunOptions& options)
     }
     static std::unique_ptr<BrowserLoop> loop;
     loop = std::make_unique<BrowserLoop>();
-    loop->application = this;
     loop->options = options;
     loop->lastMilliseconds = emscripten_get_now();
     BrowserLoop* state = loop.get();

@@ -38,14 +38,14 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* userData)
     Vec2 point = view->canvasToFrame(double(event->targetX), double(event->targetY));
     bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        if (view->m_mouseDown)
+        if (view->isMouseDown())
             queueTouch(view, TouchPhase::Moved, 0, point);
         return EM_FALSE;
     }
     // A release outside the canvas arrives as the pointer leaving it.
-    if (down == view->m_mouseDown)
+    if (down == view->isMouseDown())
         return EM_FALSE;
-    view->m_mouseDown = down;
+    view->setMouseDown(down);
     queueTouch(view, down ? TouchPhase::Began : TouchPhase::Ended, 0, point);
     return EM_TRUE;
 }

@@ -33,7 +33,8 @@ public:
     void setPageHidden(bool hidden);
     int fingerSlot(long identifier, bool create);
     void releaseFinger(long identifier);
-    bool m_mouseDown = false;
+    bool isMouseDown() const { return m_mouseDown; }
+    void setMouseDown(bool down) { m_mouseDown = down; }
 
 private:
     explicit WebGLView(const Size& frameSize);
@@ -42,6 +43,7 @@ private:
 
     int m_context = 0;
     bool m_hidden = false;
+    bool m_mouseDown = false;
     std::deque<std::function<void(const PlatformEvents&)>> m_pending;
     std::deque<std::pair<long, int>> m_fingers;  // browser touch identifier, touch id
 };
