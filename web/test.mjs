@@ -1,8 +1,8 @@
 // The page's acceptance test: serves build-web/site on a free loopback port, opens it in headless
 // Chromium (Debian's, driven by Playwright), goes through the screens with the bot (?autoplay),
 // photographs each at 540 x 960, checks the console stayed free of errors and the pictures show a
-// screen, reloads and checks the profile came back from IndexedDB, and sends a click and a key
-// through the canvas. Prints the sizes, the time to the first frame and the frame rate of a
+// screen, reloads and checks the profile came back from IndexedDB, sends a click and a key
+// through the canvas, and hides and shows the page. Prints the sizes, the time to the first frame and the frame rate of a
 // bot-played stretch.
 //
 //   node web/test.mjs [--site DIR] [--out DIR] [--seconds S]
@@ -202,6 +202,24 @@ async function main() {
       }
       check(seen(input.line), input.what);
     }
+
+    // A hidden page is the game going to the background: game time stands still until it shows.
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { value, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: value ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    const gameTime = () => page.evaluate(() => window.zestrelPage.gameTime);
+    await setHidden(true);
+    await page.waitForTimeout(1000);
+    const hiddenFrom = await gameTime();
+    await page.waitForTimeout(2000);
+    const hiddenTo = await gameTime();
+    await setHidden(false);
+    await page.waitForTimeout(2000);
+    const shown = await gameTime();
+    check(hiddenTo === hiddenFrom && shown > hiddenTo,
+      `a hidden page pauses the game and a shown one resumes it (game time ${hiddenFrom.toFixed(2)} → ${hiddenTo.toFixed(2)} hidden, ${shown.toFixed(2)} shown)`);
 
     // The engine's HTTP client on the browser's fetch: a body, an error status, a body over the cap.
     const cases = [
