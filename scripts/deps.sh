@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; quiet and quick when all are there.
+# `scripts/deps.sh web` installs those of the browser build and its test instead (scripts/web.sh).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,14 @@ packages=(
   xvfb xauth
   openjdk-17-jdk-headless
 )
+
+if [ "${1:-}" = "web" ]; then
+  # Emscripten and its LLVM, dpkg-dev to unpack the libraries' source packages, Chromium for the test.
+  packages=(emscripten dpkg-dev xz-utils chromium)
+  # Node.js may come from elsewhere with its own npm; Debian's npm is only wanted without one.
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

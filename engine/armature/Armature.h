@@ -18,6 +18,7 @@ public:
     // Null (with a log line) when no armature of that name is registered.
     static Armature* create(const std::string& name);
     static Armature* create(std::shared_ptr<const ArmatureData> data);
+    using Node::init;
     bool init(std::shared_ptr<const ArmatureData> data);
 
     ArmatureAnimation* getAnimation() { return &m_animation; }

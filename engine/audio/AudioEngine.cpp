@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundFileLookup.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 128;
-
-AudioEngine* s_instance = nullptr;
 
 float clampUnit(float value)
 {
@@ -47,7 +45,7 @@ struct AudioEngine::Impl {
     AudioDevice device;
     std::unordered_map<std::string, Mix_Chunk*> effects;  // by full path
     std::unordered_map<std::string, Mix_Music*> tracks;   // by full path
-    std::unordered_set<std::string> reported;             // names already logged as unplayable
+    SoundFileLookup names;                                // names already logged as unplayable
     std::vector<int> channelIds;                          // the play on each mixer channel, 0 none
     std::vector<float> channelGains;
     // Kept here rather than asked of the mixer: it stores a pause as the tick count of the
@@ -72,7 +70,7 @@ struct AudioEngine::Impl {
         for (auto& [path, music] : tracks)
             Mix_FreeMusic(music);
         tracks.clear();
-        reported.clear();
+        names.forget();
     }
 
     void allocateChannels(int count)
@@ -94,28 +92,19 @@ struct AudioEngine::Impl {
         return -1;
     }
 
-    // The full path of name, or empty after logging (once per name) that it is missing.
-    std::string resolve(const std::string& name)
-    {
-        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
-        if (path.empty() && reported.insert(name).second)
-            log("AudioEngine: sound file \"%s\" not found", name.c_str());
-        return path;
-    }
-
     // The cached sound for name, decoded by load(full path) on first use; null after logging
     // (once per name) that it cannot be played.
     template <typename Sound, typename Load>
     Sound* cached(std::unordered_map<std::string, Sound*>& cache, const std::string& name, Load load)
     {
-        const std::string path = resolve(name);
+        const std::string path = names.resolve(name);
         if (path.empty())
             return nullptr;
         if (auto it = cache.find(path); it != cache.end())
             return it->second;
         Sound* sound = load(path.c_str());
         if (!sound) {
-            if (reported.insert(name).second)
+            if (names.firstReport(name))
                 log("AudioEngine: cannot decode sound file \"%s\" (%s)", name.c_str(), Mix_GetError());
             return nullptr;
         }
@@ -167,26 +156,8 @@ struct AudioEngine::Impl {
     }
 };
 
-AudioEngine* AudioEngine::getInstance()
-{
-    if (!s_instance)
-        s_instance = new AudioEngine();
-    return s_instance;
-}
-
-void AudioEngine::destroyInstance()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 AudioEngine::AudioEngine() = default;
 AudioEngine::~AudioEngine() = default;
-
-bool AudioEngine::init()
-{
-    return ready() != nullptr;
-}
 
 AudioEngine::Impl* AudioEngine::ready()
 {
@@ -204,11 +175,6 @@ AudioEngine::Impl* AudioEngine::ready()
 AudioEngine::Impl* AudioEngine::opened() const
 {
     return m_impl && m_impl->device.isOpen() ? m_impl.get() : nullptr;
-}
-
-bool AudioEngine::isReady() const
-{
-    return opened() != nullptr;
 }
 
 std::string AudioEngine::getDriverName() const

@@ -3,48 +3,16 @@
 #include <algorithm>
 #include <iterator>
 #include <cstdlib>
-#include <curl/curl.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/ApplicationInfo.h"
+#include "engine/net/HttpTransfer.h"
 
 namespace ze {
 
 namespace {
 
 HttpClient* g_client = nullptr;
-
-struct Transfer {
-    std::string body;
-    size_t maxBody = 0;
-    bool overflow = false;
-    const bool* stopping = nullptr;
-    std::mutex* mutex = nullptr;
-};
-
-size_t writeBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* transfer = static_cast<Transfer*>(user);
-    size_t bytes = size * count;
-    if (transfer->body.size() + bytes > transfer->maxBody) {
-        transfer->overflow = true;
-        return 0;  // aborts the transfer
-    }
-    transfer->body.append(data, bytes);
-    return bytes;
-}
-
-int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto* transfer = static_cast<Transfer*>(user);
-    std::lock_guard<std::mutex> lock(*transfer->mutex);
-    return *transfer->stopping ? 1 : 0;
-}
-
-std::string tooLarge(size_t cap)
-{
-    return "the response body is larger than " + std::to_string(cap) + " bytes";
-}
 
 }  // namespace
 
@@ -63,9 +31,6 @@ void HttpClient::destroyInstance()
 
 HttpClient::HttpClient()
 {
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady)
-        log("HttpClient: libcurl could not be initialised; every request will fail");
     m_worker = std::thread([this] { run(); });
 }
 
@@ -240,48 +205,11 @@ HttpResponse HttpClient::perform(const Job& job)
                                                                                                : "only http and https addresses are allowed";
         return response;
     }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        response.error = "libcurl could not start a transfer";
-        return response;
-    }
-    Transfer transfer;
-    transfer.maxBody = job.maxBody;
-    transfer.stopping = &m_stopping;
-    transfer.mutex = &m_mutex;
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.totalMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, ApplicationInfo::displayName().c_str());
-
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.responseCode);
-    curl_easy_cleanup(curl);
-
-    if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
-        response.error = tooLarge(job.maxBody);
-    } else if (code != CURLE_OK) {
-        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
-        if (code == CURLE_OPERATION_TIMEDOUT)
-            response.error = "timed out: " + response.error;
-    } else {
-        response.body = std::move(transfer.body);
-        response.succeeded = response.responseCode >= 200 && response.responseCode < 300;
-        if (!response.succeeded)
-            response.error = "HTTP status " + std::to_string(response.responseCode);
-    }
+    response = HttpTransfer::get(job.url, {job.connectMs, job.totalMs, job.maxBody}, [this] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_stopping;
+    });
+    response.url = job.url;
     if (!response.succeeded)
         log("HttpClient: GET %s failed: %s", job.url.c_str(), response.error.c_str());
     return response;

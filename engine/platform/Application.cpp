@@ -1,13 +1,9 @@
 #include "engine/platform/Application.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TextInputDispatcher.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace ze {
@@ -72,54 +68,21 @@ void Application::pumpEvents()
     view->pollEvents(sink);
 }
 
-int Application::run(const RunOptions& options)
+bool Application::frame(const RunOptions& options, float dt, double& gameTime)
 {
-    initGLContextAttrs();
-    if (!applicationDidFinishLaunching()) {
-        log("Application: launch failed");
-        return 1;
-    }
+    pumpEvents();
     Director* director = Director::getInstance();
-    // A fixed-step run is repeatable only if every load finishes on the same frame.
-    if (options.fixedStep)
-        director->getTextureCache()->setWaitForDecodes(true);
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    double gameTime = 0;
-    while (!director->isEnded()) {
-        if (options.runForSeconds > 0 && gameTime >= options.runForSeconds - 1e-9)
-            break;
-        pumpEvents();
-        if (director->isEnded())
-            break;
-        double interval = director->getAnimationInterval();
-        float dt;
-        if (options.fixedStep) {
-            dt = static_cast<float>(interval);
-        } else {
-            auto now = clock::now();
-            double elapsed = std::chrono::duration<double>(now - last).count();
-            if (elapsed < interval) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(interval - elapsed));
-                now = clock::now();
-                elapsed = std::chrono::duration<double>(now - last).count();
-            }
-            last = now;
-            // A stall (a debugger, a slow load) must not fling the simulation forward.
-            dt = static_cast<float>(elapsed > 0.25 ? 0.25 : elapsed);
-        }
-        if (options.beforeFrame)
-            options.beforeFrame(gameTime);
-        bool simulated = director->isAnimating();
-        director->mainLoop(dt);
-        if (simulated)
-            gameTime += dt;
-        if (options.afterFrame)
-            options.afterFrame(gameTime);
-    }
-    if (GLView* view = director->getOpenGLView())
-        view->end();
-    return 0;
+    if (director->isEnded())
+        return false;
+    if (options.beforeFrame)
+        options.beforeFrame(gameTime);
+    bool simulated = director->isAnimating();
+    director->mainLoop(dt);
+    if (simulated)
+        gameTime += dt;
+    if (options.afterFrame)
+        options.afterFrame(gameTime);
+    return true;
 }
 
 }  // namespace ze

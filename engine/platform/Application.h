@@ -34,10 +34,13 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 
-    // Launches and runs the frame loop; the process exit status.
+    // Launches and runs the frame loop; the process exit status. In a browser the page's frame
+    // callbacks drive the loop: run returns once the game has launched, and the loop goes on.
     int run(const RunOptions& options);
 
 private:
+    // Delivers the events, then simulates dt and draws; false once the director has ended.
+    bool frame(const RunOptions& options, float dt, double& gameTime);
     void pumpEvents();
 };
 

@@ -22,12 +22,6 @@ bool syncPath(const std::string& path, int flags)
 
 }  // namespace
 
-std::shared_ptr<StoreFileSystem> StoreFileSystem::posix()
-{
-    static std::shared_ptr<StoreFileSystem> instance = std::make_shared<PosixStoreFileSystem>();
-    return instance;
-}
-
 bool PosixStoreFileSystem::readFile(const std::string& path, std::string& out)
 {
     out.clear();

@@ -1,0 +1,32 @@
+#include "engine/audio/AudioEngine.h"
+
+namespace ze {
+
+namespace {
+AudioEngine* s_instance = nullptr;
+}
+
+AudioEngine* AudioEngine::getInstance()
+{
+    if (!s_instance)
+        s_instance = new AudioEngine();
+    return s_instance;
+}
+
+void AudioEngine::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+bool AudioEngine::init()
+{
+    return ready() != nullptr;
+}
+
+bool AudioEngine::isReady() const
+{
+    return opened() != nullptr;
+}
+
+}  // namespace ze
