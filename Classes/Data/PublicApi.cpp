@@ -2,10 +2,12 @@
 
 #include "Data/AllUserData.h"
 #include "Data/Session.h"
+#include "Dialogs/UI_FirstloginLayer.h"
 #include "Dialogs/UI_GategoalLayer.h"
 #include "Dialogs/UI_GatesLayer.h"
 #include "Dialogs/UI_OverGateModeLayer.h"
 #include "Dialogs/UI_PauseLayer.h"
+#include "Dialogs/UI_SetupLayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -42,12 +44,14 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
         return UI_GatesLayer::create(arg);
     case LAYER_GATEGOAL:
         return UI_GategoalLayer::create(arg);
+    case LAYER_FIRSTLOGIN:
+        return UI_FirstloginLayer::create(arg);
+    case LAYER_SETUP:
+        return UI_SetupLayer::create(arg);
     case LAYER_MALL:
     case LAYER_WHEEL:
-    case LAYER_SETUP:
     case LAYER_DAILYAWARD:
     case LAYER_BACKPACK:
-    case LAYER_FIRSTLOGIN:
     case LAYER_ADDTIME:
     case LAYER_EXIT:
     case LAYER_BUY:
