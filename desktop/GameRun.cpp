@@ -155,13 +155,15 @@ int runGame(const LaunchOptions& options)
     run.afterFrame = [&](double gameTime) { shots.takeDue(gameTime); };
     if (options.autoplay)
         startAutoPlayer();
-    DesktopHostCalls host(DesktopHostCalls::chooseAnswer(options.hostPay, *ze::UserDefault::getInstance()),
-                          director->getScheduler());
-    ze::log("DesktopHost: payments answer %s", host.answer().describe().c_str());
-    HostBridge::instance().setCalls(&host);
+    // The host drops its timers from the director's scheduler: it goes before the director.
+    auto host = std::make_unique<DesktopHostCalls>(
+        DesktopHostCalls::chooseAnswer(options.hostPay, *ze::UserDefault::getInstance()), director->getScheduler());
+    ze::log("DesktopHost: payments answer %s", host->answer().describe().c_str());
+    HostBridge::instance().setCalls(host.get());
     int status = app.run(run);
     HostBridge::instance().stop();
     HostBridge::instance().setCalls(nullptr);
+    host.reset();
     NameCheck::shutDown();
     // A screenshot asked for at or after the end is taken of the last frame.
     shots.takeDue(1e300);

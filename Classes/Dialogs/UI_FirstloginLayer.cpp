@@ -107,7 +107,7 @@ bool UI_FirstloginLayer::initWithKind(int)
 
 ze::Node* UI_FirstloginLayer::slot(int head) const
 {
-    char row[24], place[16];
+    char row[24], place[24];
     std::snprintf(row, sizeof row, "listview_x%d", head / 5);
     std::snprintf(place, sizeof place, "Panel%d", head % 5);
     return DialogNodes::find(DialogNodes::find(m_panelMain, row), place);
@@ -119,7 +119,9 @@ void UI_FirstloginLayer::initPanel()
     hideScrollBar(list);
     hideScrollBar(DialogNodes::find(list, "listview_x0"));
     hideScrollBar(DialogNodes::find(list, "listview_x1"));
-    ze::RefPtr<UI_FirstloginLayer> self(this);
+    // The callbacks of the dialog's own children and actions end with it, so they hold it by a plain
+    // pointer: a counted one held by its own children would keep it alive for ever.
+    UI_FirstloginLayer* self = this;
     for (int head = 0; head < kHeads; ++head) {
         ze::Node* panel = slot(head);
         if (ze::Sprite* picture = DialogNodes::sprite(headPicture(head))) {
@@ -154,7 +156,7 @@ void UI_FirstloginLayer::initTextField()
 
 void UI_FirstloginLayer::initButtons()
 {
-    ze::RefPtr<UI_FirstloginLayer> self(this);
+    UI_FirstloginLayer* self = this;
     auto* sure = dynamic_cast<ze::ui::Widget*>(DialogNodes::find(m_panelMain, "sure"));
     if (sure) {
         sure->setScale(kSureRest);
@@ -191,7 +193,7 @@ void UI_FirstloginLayer::newGuide0()
     addChild(holder, 1, kHandTag);
     LoadScene::actHand(holder, kGuideHand);
 
-    ze::RefPtr<UI_FirstloginLayer> self(this);
+    UI_FirstloginLayer* self = this;
     std::vector<ze::FiniteTimeAction*> steps{ze::DelayTime::create(0.2f)};
     for (int head : {3, 7, 0}) {
         steps.push_back(ze::DelayTime::create(0.6f));
@@ -352,7 +354,7 @@ void UI_FirstloginLayer::accept(const std::string& name)
     AllUserData* user = profile();
     user->setUserName(name);
     user->saveData();
-    ze::RefPtr<UI_FirstloginLayer> self(this);
+    UI_FirstloginLayer* self = this;
     LoadScene::actExitY(m_panelMain->getParent(), ze::CallFunc::create([self] {
         if (auto* opener = dynamic_cast<FirstLoginOpener*>(self->getParent()))
             opener->newGuide0();

@@ -11,7 +11,6 @@
 #include "Scene/LoadScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ScrollView.h"
@@ -130,7 +129,9 @@ void UI_SetupLayer::updateCheckBox(int i, KCHECKTYPE state)
     s[1]->setPositionX(m_knobRestX[i][1]);
     arriving->setVisible(false);
     moving->setVisible(true);
-    ze::RefPtr<UI_SetupLayer> self(this);
+    // The callbacks of the dialog's own children and actions end with it, so they hold it by a plain
+    // pointer: a counted one held by its own children would keep it alive for ever.
+    UI_SetupLayer* self = this;
     moving->runAction(ze::Sequence::create(ze::MoveBy::create(kKnobSeconds, ze::Vec2(on ? offX : -offX, 0)),
                                            ze::CallFunc::create([self, moving, arriving, restX, i, state] {
                                                moving->setVisible(false);
@@ -142,7 +143,7 @@ void UI_SetupLayer::updateCheckBox(int i, KCHECKTYPE state)
 
 void UI_SetupLayer::initButtons()
 {
-    ze::RefPtr<UI_SetupLayer> self(this);
+    UI_SetupLayer* self = this;
     ButtonFeel::wire(DialogNodes::find(m_panelMain, "exit"), 0.9f, 1.0f, [self] {
         SoundManager::GetInstance()->playWave("fruit_ui_exit.ogg", false, 0);
         self->exitCallBack();
@@ -220,6 +221,6 @@ void UI_SetupLayer::exitCallBack()
     if (m_leaving)
         return;
     m_leaving = true;
-    ze::RefPtr<UI_SetupLayer> self(this);
+    UI_SetupLayer* self = this;
     LoadScene::actExitY(m_panelMain->getParent(), ze::CallFunc::create([self] { self->removeFromParent(); }));
 }

@@ -134,15 +134,15 @@ TEST_F(FirstLogin, AnAnswerHoldingAOneRejectsAndAnyOtherAccepts)
         frame();
         const std::string name = firstLogin->getName();
         firstLogin->onHttpRequestCompleted(name, c.response);
-        step(0.7f);
         EXPECT_EQ(firstLogin->isAccepted(), c.accepted);
         if (c.accepted) {
             reloadProfile();
-            EXPECT_EQ(profile()->getUserName(), name) << "saved when accepted";
-            step(1.5f);
+            EXPECT_EQ(profile()->getUserName(), name) << "saved before the dialog leaves";
+            step(2);
             EXPECT_EQ(opener->guides, 1);
             EXPECT_EQ(opener->getChildByTag(125), nullptr);
         } else {
+            step(0.7f);
             EXPECT_GT(find(firstLogin, "text_info")->getOpacity(), 200) << "the message is up";
             step(2);
             EXPECT_EQ(find(firstLogin, "text_info")->getOpacity(), 0) << "and gone after about 2.5 s";

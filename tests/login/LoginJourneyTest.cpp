@@ -200,9 +200,13 @@ TEST_F(LoginJourney, ANameAlreadyTakenIsRefusedWithTheMessageAndTheDialogStays)
 
 TEST_F(LoginJourney, TheBotTakesTheFirstLogin)
 {
-    GameRun game(folder, "bot");
-    ASSERT_EQ(game.run(url + " --autoplay", 12), 0) << game.log;
-    const std::string name = game.savedString("strUserName");
+    // Longer runs until the name is in, so the bot has gone no further than the title's guide.
+    std::string name;
+    for (double seconds = 5; seconds <= 12 && !drawnName(name); seconds += 0.5) {
+        GameRun game(folder, "bot" + std::to_string(seconds));  // a new player each time
+        ASSERT_EQ(game.run(url + " --autoplay", seconds), 0) << game.log;
+        name = game.savedString("strUserName");
+    }
     EXPECT_TRUE(drawnName(name)) << name;
     EXPECT_TRUE(nameStored(folder.path("names.db"), name));
 }

@@ -139,7 +139,7 @@ TEST_F(Setup, ThePropsButtonTwiceOpensTheIntroductionOnceAndItsCloseButtonRemove
     ze::Node* intro = setup->getChildByTag(UI_SetupLayer::kPropsIntroTag);
     EXPECT_EQ(intro->getOpacity(), 255);
     for (int n = 1; n <= 11; ++n) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "intro%02d", n);
         EXPECT_NE(find(intro, name), nullptr) << name;
     }

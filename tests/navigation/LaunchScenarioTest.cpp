@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -147,8 +148,16 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 // button, then the map button, and the map.
 TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
 {
-    LaunchRun journey;
-    ASSERT_EQ(journey.run("--backend none --autoplay --seed 3 --names-url http://127.0.0.1:1", 8), 0) << journey.log;
+    // A new player run for longer each time until the map is up (the launch's loads take
+    // wall-clock time).
+    std::unique_ptr<LaunchRun> run;
+    for (double seconds = 4; seconds <= 12; seconds += 0.5) {
+        run = std::make_unique<LaunchRun>();
+        ASSERT_EQ(run->run("--backend none --autoplay --seed 3 --names-url http://127.0.0.1:1", seconds), 0) << run->log;
+        if (run->log.find("count=25") != std::string::npos)
+            break;
+    }
+    const LaunchRun& journey = *run;
     const size_t wheel = journey.log.find("sss = 1123");
     ASSERT_NE(wheel, std::string::npos) << journey.log;
     EXPECT_GT(wheel, journey.log.find("StartScene: first frame drawn"));
