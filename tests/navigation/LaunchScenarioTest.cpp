@@ -148,13 +148,13 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 // button, then the map button, and the map.
 TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
 {
-    // A new player run for longer each time until the map is up (the launch's loads take
-    // wall-clock time).
+    // A new player run for longer each time until the map is up and alone (the launch's loads
+    // take wall-clock time).
     std::unique_ptr<LaunchRun> run;
     for (double seconds = 4; seconds <= 12; seconds += 0.5) {
         run = std::make_unique<LaunchRun>();
         ASSERT_EQ(run->run("--backend none --autoplay --seed 3 --names-url http://127.0.0.1:1", seconds), 0) << run->log;
-        if (run->log.find("count=25") != std::string::npos)
+        if (run->log.find("count=25") != std::string::npos && run->screenTags() == std::vector<int>{12})
             break;
     }
     const LaunchRun& journey = *run;
