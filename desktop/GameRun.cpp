@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "BoardCommand.h"
+#include "Data/NameCheck.h"
 #include "DesktopHostCalls.h"
 #include "GameApp.h"
 #include "Host/HostBridge.h"
@@ -27,6 +28,9 @@
 #include "engine/storage/UserDefault.h"
 
 namespace {
+
+// The desktop program checks names with a service started beside it (build/zestrel-names).
+constexpr const char* kLocalNameService = "http://127.0.0.1:8787";
 
 // The folder of the running program: a build keeps its res/ beside the binary.
 std::string programFolder()
@@ -60,6 +64,7 @@ bool prepare(const LaunchOptions& options)
     }
     if (options.hasNow)
         ze::Clock::setSource(std::make_unique<ze::ManualClock>(options.now));
+    NameCheck::configure(options.namesUrl, kLocalNameService);
     return true;
 }
 
@@ -159,6 +164,7 @@ int runGame(const LaunchOptions& options)
     HostBridge::instance().stop();
     HostBridge::instance().setCalls(nullptr);
     host.reset();
+    NameCheck::shutDown();
     // A screenshot asked for at or after the end is taken of the last frame.
     shots.takeDue(1e300);
 

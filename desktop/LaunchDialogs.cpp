@@ -82,16 +82,18 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
             session().giftWhere = giftMomentOf(screenTag);
         if (kind == LAYER_GATES)  // the map arms the chosen level before it opens the gates
             LevelArming::arm();
+        // Checked before the dialog is made: a dialog made and never shown keeps the actions it
+        // started in its set-up, and with them itself, for ever.
+        const Placement place = placementOf(kind, screenTag);
+        if (place.tag != ze::Node::INVALID_TAG && screen->getChildByTag(place.tag)) {
+            ze::log("--dialog %d=%d: the screen already shows a dialog with tag %d", kindNumber, arg, place.tag);
+            continue;
+        }
         ze::Layer* dialog = PublicApi::GetInstance()->createLayer(kind, arg);
         if (!dialog) {
             if (kind == LAYER_GIFT)
                 session().giftWhere = -1;
             ze::log("--dialog %d=%d: no such dialog in this build; the screen stays as it is", kindNumber, arg);
-            continue;
-        }
-        const Placement place = placementOf(kind, screenTag);
-        if (place.tag != ze::Node::INVALID_TAG && screen->getChildByTag(place.tag)) {
-            ze::log("--dialog %d=%d: the screen already shows a dialog with tag %d", kindNumber, arg, place.tag);
             continue;
         }
         screen->addChild(dialog, place.zOrder, place.tag);

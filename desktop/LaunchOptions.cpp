@@ -66,6 +66,8 @@ const char* LaunchOptions::usage()
            "  --host-pay ANSWER       the desktop host's payment answer: approve (default), refuse,\n"
            "                          never, or delay=SECONDS (approve after that much game time);\n"
            "                          without it the settings-store key hostPay holds the answer\n"
+           "  --names-url URL         the name-check service (default: the settings-store key namesUrl,\n"
+           "                          else http://127.0.0.1:8787, a locally started zestrel-names)\n"
            "  --res-root DIR          folder holding res/ (default: the program's folder)\n"
            "  --help                  this text\n";
 }
@@ -176,6 +178,10 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
                 return false;
             }
             out.hostPay = v;
+        } else if (arg == "--names-url") {
+            if (!value(v))
+                return false;
+            out.namesUrl = v;
         } else if (arg == "--open") {
             if (!value(v))
                 return false;

@@ -38,6 +38,8 @@ struct LaunchOptions {
     bool autoplay = false;
     // --host-pay: the desktop host's payment answer; empty = the store's setting.
     std::string hostPay;
+    // --names-url: the name-check service for this run; empty = the store's setting or the default.
+    std::string namesUrl;
 
     // False with a message when the arguments are malformed.
     static bool parse(int argc, char** argv, LaunchOptions& out, std::string& error);

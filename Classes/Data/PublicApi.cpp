@@ -3,14 +3,16 @@
 #include "Data/AllUserData.h"
 #include "Data/Session.h"
 #include "Dialogs/UI_AddtimeLayer.h"
-#include "Dialogs/UI_GategoalLayer.h"
-#include "Dialogs/UI_GatesLayer.h"
-#include "Dialogs/UI_OverGateModeLayer.h"
-#include "Dialogs/UI_PauseLayer.h"
 #include "Dialogs/UI_BuyLayer.h"
 #include "Dialogs/UI_ExitLayer.h"
+#include "Dialogs/UI_FirstloginLayer.h"
+#include "Dialogs/UI_GategoalLayer.h"
+#include "Dialogs/UI_GatesLayer.h"
 #include "Dialogs/UI_GiftLayer.h"
 #include "Dialogs/UI_MallLayer.h"
+#include "Dialogs/UI_OverGateModeLayer.h"
+#include "Dialogs/UI_PauseLayer.h"
+#include "Dialogs/UI_SetupLayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -51,6 +53,10 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
         return UI_GatesLayer::create(arg);
     case LAYER_GATEGOAL:
         return UI_GategoalLayer::create(arg);
+    case LAYER_FIRSTLOGIN:
+        return UI_FirstloginLayer::create(arg);
+    case LAYER_SETUP:
+        return UI_SetupLayer::create(arg);
     case LAYER_MALL:
         return UI_MallLayer::create(arg);
     case LAYER_BUY:
@@ -60,10 +66,8 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
     case LAYER_EXIT:
         return UI_ExitLayer::create(arg);
     case LAYER_WHEEL:
-    case LAYER_SETUP:
     case LAYER_DAILYAWARD:
     case LAYER_BACKPACK:
-    case LAYER_FIRSTLOGIN:
     case LAYER_LOTTERYDRAW:
         ze::log("PublicApi: the dialog of kind %d is not available in this build", static_cast<int>(kind));
         return nullptr;

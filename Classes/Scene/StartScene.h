@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/PublicApi.h"
+#include "Dialogs/FirstLoginOpener.h"
 #include "Scene/SceneChange.h"
 #include "engine/scene/Layer.h"
 
@@ -10,7 +11,7 @@
 // earned while the game was closed, offers the daily award once per calendar day, counts down to
 // the next free wheel turn, plays its intro with fireworks, and leads a new player through the
 // first-time guides (first login, wheel, map; on a later visit the challenge).
-class StartScene : public ze::Layer {
+class StartScene : public ze::Layer, public FirstLoginOpener {
 public:
     static constexpr int kLayerTag = ScreenTag::Title;
     static constexpr int kGuideZOrder = 2;
@@ -49,7 +50,7 @@ public:
     void addfirework();
     // The first-time guides: the wheel (after the first login), the map (the wheel starts it
     // after its first turn) and the challenge (on the first visit after that).
-    void newGuide0();
+    void newGuide0() override;
     void newGuide1();
     void newGuide2();
 

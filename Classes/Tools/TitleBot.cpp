@@ -1,5 +1,6 @@
 #include "Tools/TitleBot.h"
 
+#include "Dialogs/UI_FirstloginLayer.h"
 #include "Scene/StartScene.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +42,8 @@ bool TitleBot::choose(float dt, ze::Vec2& at)
     StartScene* title = runningTitle();
     if (!title || !title->isRunning())
         return false;
+    if (UI_FirstloginLayer* firstLogin = FirstLoginBot::dialogOf(title))
+        return m_firstLogin.choose(*firstLogin, dt, at);
     m_idle += dt;
     m_sinceMapTap += dt;
     if (m_idle < kThinkSeconds)

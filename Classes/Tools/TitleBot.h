@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tools/FirstLoginBot.h"
 #include "engine/math/Vec2.h"
 
 // The bot's part on the title screen, as a player heading for the levels: when a first-time guide
@@ -16,4 +17,5 @@ public:
 private:
     float m_idle = 0;
     float m_sinceMapTap = kRetrySeconds;
+    FirstLoginBot m_firstLogin;
 };

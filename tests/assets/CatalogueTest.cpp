@@ -26,11 +26,14 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/TextField.h"
 
 namespace {
 
@@ -100,6 +103,9 @@ bool isKind(ze::Node* node, const std::string& kind) {
     if (kind == "Sprite") return dynamic_cast<ze::Sprite*>(node);
     if (kind == "TextBMFont") return dynamic_cast<ze::ui::TextBMFont*>(node);
     if (kind == "Armature") return dynamic_cast<ze::Armature*>(node);
+    if (kind == "Text") return dynamic_cast<ze::ui::Text*>(node);
+    if (kind == "TextField") return dynamic_cast<ze::ui::TextField*>(node);
+    if (kind == "CheckBox") return dynamic_cast<ze::ui::CheckBox*>(node);
     ADD_FAILURE() << "the catalogue names an unknown kind " << kind;
     return false;
 }

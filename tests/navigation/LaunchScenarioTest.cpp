@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -127,7 +128,8 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
     LaunchRun title;
     ASSERT_EQ(title.run("--open title --dialog 7 --dialog 14=0", 1.2), 0) << title.log;
     EXPECT_EQ(title.screenTags(), std::vector<int>{10});
-    EXPECT_NE(title.log.find("--dialog 7=0: no such dialog in this build"), std::string::npos) << title.log;
+    // A new player's title has opened its own first login already.
+    EXPECT_NE(title.log.find("--dialog 7=0: the screen already shows a dialog with tag 125"), std::string::npos) << title.log;
     EXPECT_NE(title.log.find("__giftAddLayerType =========0"), std::string::npos) << "the gift bag of the title's moment";
 
     LaunchRun map;
@@ -139,12 +141,21 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
     EXPECT_EQ(challenge.screenTags(), std::vector<int>{14}) << challenge.log;
 }
 
-// A new player's journey with the bot from launch: the loading screen, the title, the wheel
-// guide taken through its button, then the map button, and the map.
+// A new player's journey with the bot from launch: the loading screen, the title, the first
+// login (no name service listens: the name is accepted), the wheel guide taken through its
+// button, then the map button, and the map.
 TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
 {
-    LaunchRun journey;
-    ASSERT_EQ(journey.run("--backend none --autoplay --seed 3", 4), 0) << journey.log;
+    // A new player run for longer each time until the map is up and alone (the launch's loads
+    // take wall-clock time).
+    std::unique_ptr<LaunchRun> run;
+    for (double seconds = 4; seconds <= 12; seconds += 0.5) {
+        run = std::make_unique<LaunchRun>();
+        ASSERT_EQ(run->run("--backend none --autoplay --seed 3 --names-url http://127.0.0.1:1", seconds), 0) << run->log;
+        if (run->log.find("count=25") != std::string::npos && run->screenTags() == std::vector<int>{12})
+            break;
+    }
+    const LaunchRun& journey = *run;
     const size_t wheel = journey.log.find("sss = 1123");
     ASSERT_NE(wheel, std::string::npos) << journey.log;
     EXPECT_GT(wheel, journey.log.find("StartScene: first frame drawn"));

@@ -204,7 +204,7 @@ TEST_F(TitleTest, ComeGameAnsweringZeroKeepsThePlayerOnTheTitle)
     EXPECT_EQ(scene()->getChildByTag(ScreenTag::Title), nullptr);
 }
 
-// A new player: the first-login dialog is not in the build, so the title goes on to the wheel
+// A new player: the first login opens, and when it hands on the title goes on to the wheel
 // guide, with a pressing hand; its wheel button takes the guide away and opens the wheel.
 TEST_F(TitleTest, ANewPlayerGetsTheWheelGuide)
 {
@@ -216,6 +216,11 @@ TEST_F(TitleTest, ANewPlayerGetsTheWheelGuide)
     });
     StartScene* title = openTitle();
     EXPECT_TRUE(user()->getIsFirstPlayer());
+    ze::Node* firstLogin = title->getChildByTag(StartScene::kFirstLogin.tag);
+    ASSERT_NE(firstLogin, nullptr);
+    EXPECT_EQ(title->getGuide(), nullptr) << "the guide waits for the first login";
+    firstLogin->removeFromParent();
+    static_cast<FirstLoginOpener*>(title)->newGuide0();
     ze::Node* guide = title->getGuide();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->getLocalZOrder(), StartScene::kGuideZOrder);
