@@ -1,5 +1,6 @@
 #include "LaunchDialogs.h"
 
+#include "Data/LevelArming.h"
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
 #include "Effects/GiftBagRoll.h"
@@ -63,6 +64,8 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
         const auto kind = static_cast<LayerNode>(kindNumber);
         if (kind == LAYER_GIFT)  // a gift dialog reads the moment it was offered at
             session().giftWhere = giftMomentOf(screenTag);
+        if (kind == LAYER_GATES)  // the map arms the chosen level before it opens the gates
+            LevelArming::arm();
         ze::Layer* dialog = PublicApi::GetInstance()->createLayer(kind, arg);
         if (!dialog) {
             if (kind == LAYER_GIFT)

@@ -2,6 +2,10 @@
 
 #include "Data/AllUserData.h"
 #include "Data/Session.h"
+#include "Dialogs/UI_GategoalLayer.h"
+#include "Dialogs/UI_GatesLayer.h"
+#include "Dialogs/UI_OverGateModeLayer.h"
+#include "Dialogs/UI_PauseLayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -30,17 +34,21 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
         if (ze::Layer* made = m_layerMaker(kind, arg))
             return made;
     switch (kind) {
+    case LAYER_OVERGATEMODE:
+        return UI_OverGateModeLayer::create(arg);
+    case LAYER_PAUSE:
+        return UI_PauseLayer::create(arg);
+    case LAYER_GATES:
+        return UI_GatesLayer::create(arg);
+    case LAYER_GATEGOAL:
+        return UI_GategoalLayer::create(arg);
     case LAYER_MALL:
     case LAYER_WHEEL:
     case LAYER_SETUP:
-    case LAYER_OVERGATEMODE:
-    case LAYER_PAUSE:
     case LAYER_DAILYAWARD:
     case LAYER_BACKPACK:
     case LAYER_FIRSTLOGIN:
-    case LAYER_GATES:
     case LAYER_ADDTIME:
-    case LAYER_GATEGOAL:
     case LAYER_EXIT:
     case LAYER_BUY:
     case LAYER_LOTTERYDRAW:

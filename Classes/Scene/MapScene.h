@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Dialogs/GatesOpener.h"
 #include "Scene/GiftBagHost.h"
 #include "Scene/MapStory.h"
 #include "Scene/SceneChange.h"
@@ -19,7 +20,7 @@ class ScrollView;
 // counters, and the mall, settings, backpack and back buttons. Choosing an unlocked level arms
 // it and opens the gates dialog; coming back from a play it moves on, unlocks the next level or
 // offers the same level again, as the result screen asked.
-class MapScene : public ze::Layer, public GiftBagHost, public MapStoryHost {
+class MapScene : public ze::Layer, public GiftBagHost, public MapStoryHost, public GatesOpener {
 public:
     static constexpr int kLayerTag = ScreenTag::Map;
     static constexpr int kMallTag = 121;
@@ -47,7 +48,7 @@ public:
     void buttonsAddChild(int level);
     void chooseGate(int index, int previous);
     void initGold() override;
-    void initHeart();
+    void initHeart() override;
     void updateHeart(float dt);
     void initBuildingAct();
     void initDialog(int step) { m_story.initDialog(step); }

@@ -9,6 +9,7 @@
 #include "Scene/GameScene.h"
 #include "Scene/GuideRunner.h"
 #include "Scene/LoadScene.h"
+#include "Tools/DialogBot.h"
 #include "Tools/MapAutoPlayer.h"
 #include "Tools/TitleBot.h"
 #include "engine/base/Log.h"
@@ -260,4 +261,5 @@ void startAutoPlayer()
     ze::log("autoplay: the bot plays through the touch path");
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver, 1000, false, [](float dt) { driver.tick(dt); });
     MapAutoPlayer::start();
+    DialogBot::start();
 }

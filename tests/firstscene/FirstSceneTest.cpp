@@ -39,17 +39,17 @@ Rgb meanAround(const ze::Image& image, ze::Vec2 centre, int half)
 
 }  // namespace
 
-// A new player's first play, level 1, is dealt from the first tutorial layout: once
-// the first fill has landed (and before any banner), every cell shows its fruit at the cell's
-// centre, equal fruits look alike and the seven fruits look different.
+// A new player's first play, level 1, is dealt from the first tutorial layout: once the first
+// fill has landed (after the goal banner has dropped out, before the ready banner), every cell
+// shows its fruit at the cell's centre, equal fruits look alike and the seven fruits look different.
 TEST(FirstScene, ShowsTheTutorialLayoutAtTheCellCentres)
 {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("zestrel-first-scene-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path shot = dir / "first.png";
-    std::string command = std::string(ZESTREL_BINARY) + " --headless --play level=1 --run-for 1.1 --data-dir " + (dir / "data").string() +
-                          " --screenshot 1.0=" + shot.string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    std::string command = std::string(ZESTREL_BINARY) + " --headless --play level=1 --run-for 2.0 --data-dir " + (dir / "data").string() +
+                          " --screenshot 1.97=" + shot.string() + " > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     ze::Image image;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -112,13 +113,31 @@ BotRun runBot(const std::string& options, int seconds)
     return run;
 }
 
-// The bot plays a whole level through the game binary and the play ends by the clock.
+// The points of the result the bot logged moving on from it ("autoplay: level 5 won with N
+// points"), or -1 when it logged none.
+int movedOnWith(const std::string& log, const std::string& play)
+{
+    for (const char* outcome : {" won with ", " lost with "}) {
+        const size_t at = log.find("autoplay: " + play + outcome);
+        if (at != std::string::npos)
+            return std::atoi(log.c_str() + at + play.size() + 10 + std::strlen(outcome));
+    }
+    return -1;
+}
+
+// The bot plays a whole level through the game binary and the play ends by the clock; the bot
+// then moves on from the result screen, or the play is still on show with its clock at 0.
 TEST(AutoPlayerRun, PlaysLevelFiveToTheEndOfTheClock)
 {
     const BotRun run = runBot("--play level=5", 90);
     EXPECT_NE(run.log.find("-----------createGameOver------------"), std::string::npos);
-    EXPECT_EQ(labelIn(run.tree, "timerlabel"), "0");
-    EXPECT_GT(std::atoi(labelIn(run.tree, "scorelabel").c_str()), 0);
+    const int points = movedOnWith(run.log, "level 5");
+    if (points < 0) {
+        EXPECT_EQ(labelIn(run.tree, "timerlabel"), "0");
+        EXPECT_GT(std::atoi(labelIn(run.tree, "scorelabel").c_str()), 0);
+    } else {
+        EXPECT_GT(points, 0);
+    }
 }
 
 // A new player's first play is level 1 with its lessons: the bot takes each lesson's touch, so
@@ -141,7 +160,9 @@ TEST_P(AutoPlayerSoak, PlaysToTheEnd)
 {
     const BotRun run = runBot(std::string("--play ") + GetParam(), 110);
     EXPECT_NE(run.log.find("-----------createGameOver------------"), std::string::npos) << GetParam();
-    EXPECT_EQ(labelIn(run.tree, "timerlabel"), "0") << GetParam();
+    std::string play = GetParam();
+    play[play.find('=')] = ' ';
+    EXPECT_TRUE(movedOnWith(run.log, play) >= 0 || labelIn(run.tree, "timerlabel") == "0") << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, AutoPlayerSoak,
