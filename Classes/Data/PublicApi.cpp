@@ -3,9 +3,13 @@
 #include "Data/AllUserData.h"
 #include "Data/Session.h"
 #include "Dialogs/UI_GategoalLayer.h"
+#include "Dialogs/UI_BackpackLayer.h"
+#include "Dialogs/UI_DailyawardLayer.h"
 #include "Dialogs/UI_GatesLayer.h"
+#include "Dialogs/UI_LotteryDraw.h"
 #include "Dialogs/UI_OverGateModeLayer.h"
 #include "Dialogs/UI_PauseLayer.h"
+#include "Dialogs/UI_WheelLayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -42,16 +46,20 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
         return UI_GatesLayer::create(arg);
     case LAYER_GATEGOAL:
         return UI_GategoalLayer::create(arg);
-    case LAYER_MALL:
     case LAYER_WHEEL:
-    case LAYER_SETUP:
+        return UI_WheelLayer::create(arg);
+    case LAYER_LOTTERYDRAW:
+        return UI_LotteryDraw::create();
     case LAYER_DAILYAWARD:
+        return UI_DailyawardLayer::create(arg);
     case LAYER_BACKPACK:
+        return UI_BackpackLayer::create(arg);
+    case LAYER_MALL:
+    case LAYER_SETUP:
     case LAYER_FIRSTLOGIN:
     case LAYER_ADDTIME:
     case LAYER_EXIT:
     case LAYER_BUY:
-    case LAYER_LOTTERYDRAW:
     case LAYER_GIFT:
         ze::log("PublicApi: the dialog of kind %d is not available in this build", static_cast<int>(kind));
         return nullptr;
