@@ -6,6 +6,7 @@
 #include "Dialogs/DialogButtons.h"
 #include "Dialogs/DialogNodes.h"
 #include "Dialogs/RewardSlots.h"
+#include "Dialogs/WindowShade.h"
 #include "Scene/LoadScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
@@ -33,6 +34,12 @@ UI_BackpackLayer* UI_BackpackLayer::create(int kind)
 {
     auto* layer = new UI_BackpackLayer();
     return DialogNodes::finishCreate(layer, layer->initWithKind(kind));
+}
+
+void UI_BackpackLayer::onEnter()
+{
+    ze::Layer::onEnter();
+    WindowShade::shadeMargins(this, 150);
 }
 
 bool UI_BackpackLayer::initWithKind(int)

@@ -16,6 +16,7 @@ public:
     static float propScale(int prop);
 
     static UI_BackpackLayer* create(int kind);
+    void onEnter() override;
 
     void initPanel();
     void initButtons();

@@ -6,6 +6,7 @@
 #include "Dialogs/DialogButtons.h"
 #include "Dialogs/DialogNodes.h"
 #include "Dialogs/RewardSlots.h"
+#include "Dialogs/WindowShade.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
@@ -29,6 +30,12 @@ UI_DailyawardLayer* UI_DailyawardLayer::create(int kind)
 {
     auto* layer = new UI_DailyawardLayer();
     return DialogNodes::finishCreate(layer, layer->initWithKind(kind));
+}
+
+void UI_DailyawardLayer::onEnter()
+{
+    ze::Layer::onEnter();
+    WindowShade::shadeMargins(this, 150);
 }
 
 bool UI_DailyawardLayer::initWithKind(int)

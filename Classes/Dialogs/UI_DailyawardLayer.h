@@ -18,6 +18,7 @@ public:
     static Prize dayPrize(int day);
 
     static UI_DailyawardLayer* create(int kind);
+    void onEnter() override;
 
     void initPanel();
     void initButtons();

@@ -9,6 +9,7 @@
 #include "Dialogs/DialogButtons.h"
 #include "Dialogs/DialogNodes.h"
 #include "Dialogs/PulseButton.h"
+#include "Dialogs/WindowShade.h"
 #include "Host/HostBridge.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -26,6 +27,7 @@ const ze::Vec2 kShuffleCentre(270, 312);
 const ze::Vec2 kFlyTarget(140, 55);
 constexpr float kFlipStep = 0.3f;
 constexpr float kPulse = 1.2f;
+constexpr uint8_t kShade = 190;  // the layout's backdrop
 const ze::Vec2 kPress(0.911f, 0.911f);
 
 // Card kind → prop (-1: gold).
@@ -77,6 +79,7 @@ UI_LotteryDraw::~UI_LotteryDraw()
 void UI_LotteryDraw::onEnter()
 {
     ze::Layer::onEnter();
+    WindowShade::shadeMargins(this, kShade);
     ze::NotificationCenter* notices = ze::NotificationCenter::getInstance();
     if (!notices->hasObserver(this, kAwardAllNotice))
         notices->addObserver(this, [this](ze::Ref* object) { NotificationCallback(object); }, kAwardAllNotice);

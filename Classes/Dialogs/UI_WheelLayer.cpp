@@ -7,6 +7,7 @@
 #include "Dialogs/DialogButtons.h"
 #include "Dialogs/DialogNodes.h"
 #include "Dialogs/PulseButton.h"
+#include "Dialogs/WindowShade.h"
 #include "Scene/LoadScene.h"
 #include "Scene/StartScene.h"
 #include "engine/actions/Actions.h"
@@ -65,6 +66,12 @@ UI_WheelLayer* UI_WheelLayer::create(int kind)
 {
     auto* layer = new UI_WheelLayer();
     return DialogNodes::finishCreate(layer, layer->initWithKind(kind));
+}
+
+void UI_WheelLayer::onEnter()
+{
+    ze::Layer::onEnter();
+    WindowShade::shadeMargins(this, 185);
 }
 
 bool UI_WheelLayer::initWithKind(int)

@@ -23,6 +23,7 @@ public:
     static Prize prizeOf(int index);
 
     static UI_WheelLayer* create(int kind);
+    void onEnter() override;
 
     void initButtons();
     // Draws the final angle, keeps the segment it shows and returns the angle.

@@ -76,29 +76,33 @@ def lottery():
         sprite("f_lotterydraw/lotterydraw_f0.png", (270, 330)),
         sprite("f_lotterydraw/lotterydraw_title.png", (270, 620)),
         *[card(i, p) for i, p in enumerate(CARD_PLACES)],
-        sprite("f_lotterydraw/lotterydraw_free.png", (270, 555), "free", opacity=0),
+        sprite("f_lotterydraw/lotterydraw_free.png", (270, 70), "free", opacity=0),
         node("Button", "sure", (270, 62), normal="f_lotterydraw/lotterydraw_sure.png", visible=False),
         sprite("f_lotterydraw/lotterydraw_price.png", (390, 108), "price", visible=False, rotation=-8),
         node("Button", "exit", (488, 612), normal=CLOSE, visible=False),
     ])
-    return {"size": [540, 960], "children": [screen_panel([table])]}
+    return {"size": [540, 960], "children": [screen_panel([table], 190)]}
 
 
-def slot_grid(size, rows_touch):
+STAMP_MARGIN = 26  # the stamps stick out of the slots' left edge
+
+
+def slot_grid(size, clipping):
     rows = []
     for r in range(5):
         slots = [node("Panel", "props%d" % c, size=[SLOT, SLOT + 1],
                       backgroundImage="f_dailyrewardAbackpack/drAbp_f2.png") for c in range(5)]
         rows.append(node("ListView", "listview_x%d" % r, size=[5 * SLOT + 4 * SLOT_GAP, ROW_HEIGHT],
                          direction="horizontal", itemsMargin=SLOT_GAP, gravity="center",
-                         scrollBar=False, bounce=False, children=slots))
+                         scrollBar=False, bounce=False, clipping=False, children=slots))
     return node("ListView", "listview", size=size, direction="vertical", itemsMargin=0, bounce=False,
-                scrollBar=False, touchEnabled=rows_touch, children=rows)
+                scrollBar=False, clipping=clipping, touchEnabled=False, children=rows)
 
 
 def grid_dialog(body, body_size, caption, grid_height, buttons):
+    """A body with the slot grid; a grid shorter than five rows hides the rows below it."""
     width, height = body_size
-    grid = slot_grid([5 * SLOT + 4 * SLOT_GAP, grid_height], False)
+    grid = slot_grid([5 * SLOT + 4 * SLOT_GAP + 2 * STAMP_MARGIN, grid_height], grid_height < 5 * ROW_HEIGHT)
     grid["position"] = [(width - grid["size"][0]) / 2, height - 90 - grid_height]
     bg = sprite(body, (270, 480), "bg", children=[
         sprite(caption, (width / 2, height - 40)),
@@ -111,8 +115,8 @@ def grid_dialog(body, body_size, caption, grid_height, buttons):
 
 def daily():
     return grid_dialog("f_dailyrewardAbackpack/drAbp_f0.png", (480, 520), "f_dailyrewardAbackpack/drAbp_zi0.png",
-                       2 * ROW_HEIGHT, [node("Button", "sure", (240, 70), normal="f_dailyrewardAbackpack/drAbp_button.png"),
-                                        node("Text", None, (240, 150), text="A new reward every day you play",
+                       2 * ROW_HEIGHT, [node("Button", "sure", (240, 95), normal="f_dailyrewardAbackpack/drAbp_button.png"),
+                                        node("Text", None, (240, 190), text="A new reward every day you play",
                                              fontSize=22, textColor=[120, 60, 40])])
 
 
