@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kHeartReward = 1;
 constexpr int kGoldReward = 3;
+constexpr int kChallengeTypes = 8;  // the counters the profile keeps
 constexpr float kSecondsPerHeart = 120;
 
 struct RewardKind {
@@ -95,9 +96,13 @@ PlayCredit ResultCredit::creditPlay(bool won)
     Session& s = session();
     if (won && s.curMode == CurMode_challenge) {
         const int type = s.curChallengeType;
-        int& wins = data->challengeGateGold[type];
-        credit.challengeGold = challengeGold(type, wins);
-        data->setGoldCount(data->getGoldCount() + credit.challengeGold);
+        if (type < 0 || type >= kChallengeTypes) {
+            ze::log("UI_OverGateModeLayer: challenge type %d has no gold to pay", type);
+        } else {
+            int& wins = data->challengeGateGold[type];
+            credit.challengeGold = challengeGold(type, wins);
+            data->setGoldCount(data->getGoldCount() + credit.challengeGold);
+        }
     }
     if (won && s.curMode == CurMode_gate) {
         // Rewards are paid on the newest level only, the unlock on every won level.

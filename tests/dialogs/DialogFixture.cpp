@@ -199,6 +199,12 @@ int DialogFixture::countLogged(const std::string& line) const
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }));
 }
 
+ze::Node* DialogFixture::goalLayer() const { return play->m_goalLayer; }
+ze::Node* DialogFixture::dialogLayer() const { return play->getDialogLayer(); }
+GameBox* DialogFixture::board() const { return play->m_box; }
+ze::Node* DialogFixture::goalLabel(int i) const { return play->m_goalLabels[i]; }
+bool DialogFixture::playUpdating() const { return play->m_isUpdating; }
+
 ze::Node* DialogFixture::find(ze::Node* parent, const std::string& name) { return DialogNodes::find(parent, name); }
 
 std::string DialogFixture::text(ze::Node* parent, const std::string& name) { return DialogNodes::getText(find(parent, name)); }

@@ -9,6 +9,7 @@
 #include "Scene/PlayLauncher.h"
 #include "engine/math/Vec2.h"
 
+class GameBox;
 class GameScene;
 class MapScene;
 class LoadScene;
@@ -58,6 +59,14 @@ protected:
     std::vector<std::string> logLines() const;
     int countLogged(const std::string& line) const;
     bool logged(const std::string& line) const { return countLogged(line) > 0; }
+
+    // The open play's parts the dialogs sit in or act on (the one place that knows the play's
+    // insides).
+    ze::Node* goalLayer() const;
+    ze::Node* dialogLayer() const;
+    GameBox* board() const;
+    ze::Node* goalLabel(int i) const;
+    bool playUpdating() const;
 
     static ze::Node* find(ze::Node* parent, const std::string& name);
     static std::string text(ze::Node* parent, const std::string& name);

@@ -44,14 +44,14 @@ protected:
         if (!openPlay({PlayRequest::Level, 5}))
             return nullptr;
         session().historyLevel = 5;
-        session().curScore = 28640;
+        session().curScore = 2864;
         session().curLevelData.detailedReward = {3, 8, 1};
         session().curLevelData.bonusAmount = {12, 1, 2};
-        play->m_box->isGameOver = true;
+        board()->isGameOver = true;
         play->pauseGame();
         auto* result = UI_OverGateModeLayer::create(won ? KGATEMODE_s : KGATEMODE_f);
         if (result)
-            play->m_dialogLayer->addChild(result, 0, UI_OverGateModeLayer::kTag);
+            dialogLayer()->addChild(result, 0, UI_OverGateModeLayer::kTag);
         return result;
     }
     // The result screen of level 5 after its rewards have landed.
@@ -94,11 +94,26 @@ TEST_F(DialogScreenshotTest, GatesWithOneAndFourGoalsAndLockedSlots)
     }
 }
 
+TEST_F(DialogScreenshotTest, GatesWithTheFirstVisitGuide)
+{
+    setPlayer(1, 1);
+    ASSERT_NE(openMap(), nullptr);
+    // The map's story is over; the first gates dialog shows its guide.
+    profile()->setIsFirstPlayer_map(false);
+    ze::Node* gates = openGates(1);
+    ASSERT_NE(gates, nullptr);
+    step(0.4f);  // the hand has pressed down and rests on the Play button
+    ze::Node* hand = find(gates, "hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getOpacity(), 255);
+    shoot("gates_first_visit_guide.png");
+}
+
 TEST_F(DialogScreenshotTest, TheGoalBannerInMidFlight)
 {
     setPlayer(60, 41);
     ASSERT_NE(openPlay({PlayRequest::Level, 41}, false), nullptr);
-    for (int i = 0; i < 30 && !play->m_goalLayer->getChildByTag(UI_GategoalLayer::kTag); ++i)
+    for (int i = 0; i < 30 && !goalLayer()->getChildByTag(UI_GategoalLayer::kTag); ++i)
         frame();
     step(1.3f);
     const ze::Image image = shoot("gategoal_midflight.png");

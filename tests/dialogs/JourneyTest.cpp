@@ -37,13 +37,13 @@ protected:
     // result screen's buttons respond.
     UI_OverGateModeLayer* endPlay(bool won)
     {
-        play->m_box->gAwardtime = won ? 0 : -1;
-        play->m_box->isGameOver = true;
-        play->m_box->createGameOver();
+        board()->gAwardtime = won ? 0 : -1;
+        board()->isGameOver = true;
+        board()->createGameOver();
         UI_OverGateModeLayer* result = nullptr;
         for (int i = 0; i < 600 && !(result && result->buttonsReady()); ++i) {
             frame();
-            result = dynamic_cast<UI_OverGateModeLayer*>(play->m_dialogLayer->getChildByTag(UI_OverGateModeLayer::kTag));
+            result = dynamic_cast<UI_OverGateModeLayer*>(dialogLayer()->getChildByTag(UI_OverGateModeLayer::kTag));
         }
         return result;
     }

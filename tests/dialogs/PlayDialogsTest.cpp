@@ -16,7 +16,7 @@ protected:
     std::vector<ze::Node*> flying(const std::string& name) const
     {
         std::vector<ze::Node*> out;
-        for (ze::Node* child : play->m_goalLayer->getChildren())
+        for (ze::Node* child : goalLayer()->getChildren())
             if (child->getName() == name)
                 out.push_back(child);
         return out;
@@ -41,9 +41,9 @@ protected:
     // Lets the play's first frames run until the board opens the start banner.
     ze::Node* waitForBanner()
     {
-        for (int i = 0; i < 30 && !play->m_goalLayer->getChildByTag(UI_GategoalLayer::kTag); ++i)
+        for (int i = 0; i < 30 && !goalLayer()->getChildByTag(UI_GategoalLayer::kTag); ++i)
             frame();
-        return play->m_goalLayer->getChildByTag(UI_GategoalLayer::kTag);
+        return goalLayer()->getChildByTag(UI_GategoalLayer::kTag);
     }
 };
 
@@ -52,7 +52,7 @@ protected:
     ze::Node* openPause()
     {
         play->pauseCallback();
-        return play->m_dialogLayer->getChildByTag(UI_PauseLayer::kTag);
+        return dialogLayer()->getChildByTag(UI_PauseLayer::kTag);
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(GateGoalTest, ThreeGoalsFlyFromTheBannerToTheirPanels)
     EXPECT_TRUE(find(banner, "zi1")->isVisible());
     EXPECT_FALSE(find(banner, "zi3")->isVisible());
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(play->m_goalLabels[i]->isVisible()) << "hidden until its picture lands";
+        EXPECT_FALSE(goalLabel(i)->isVisible()) << "hidden until its picture lands";
     // The banner drops in (0.2 s) and waits (0.7 s); then the pictures leave it.
     step(0.9f);
     std::vector<ze::Node*> found = flying("guoo");
@@ -102,10 +102,10 @@ TEST_F(GateGoalTest, ThreeGoalsFlyFromTheBannerToTheirPanels)
     }
     EXPECT_TRUE(flying("guoo").empty()) << "each picture removes itself on landing";
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(play->m_goalLabels[i]->isVisible()) << i;
-    EXPECT_EQ(play->m_goalLayer->getChildByTag(UI_GategoalLayer::kTag), banner);
+        EXPECT_TRUE(goalLabel(i)->isVisible()) << i;
+    EXPECT_EQ(goalLayer()->getChildByTag(UI_GategoalLayer::kTag), banner);
     step(0.2f);
-    EXPECT_EQ(play->m_goalLayer->getChildByTag(UI_GategoalLayer::kTag), nullptr) << "gone 1.9 s after it came";
+    EXPECT_EQ(goalLayer()->getChildByTag(UI_GategoalLayer::kTag), nullptr) << "gone 1.9 s after it came";
 }
 
 TEST_F(GateGoalTest, AChallengeShowsItsTargetAndFliesItToTheGoalPanel)
@@ -120,12 +120,12 @@ TEST_F(GateGoalTest, AChallengeShowsItsTargetAndFliesItToTheGoalPanel)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(text(banner, "label"), "12000");
     step(0.9f);
-    EXPECT_EQ(label->getParent(), play->m_goalLayer);
+    EXPECT_EQ(label->getParent(), goalLayer());
     EXPECT_NEAR(label->getPositionX(), 270, 0.01f);
     const ze::Vec2 landed = landings({ze::RefPtr<ze::Node>(label)})[0];
     EXPECT_NEAR(landed.x, 200, 0.01f);
     EXPECT_NEAR(landed.y, 920, 0.01f);
-    EXPECT_TRUE(play->m_goalLabels[0]->isVisible()) << "the target panel is revealed on landing";
+    EXPECT_TRUE(goalLabel(0)->isVisible()) << "the target panel is revealed on landing";
 }
 
 TEST_F(GateGoalTest, TheGoalsMetBannerShowsTheAwardAndFliesNothing)
@@ -134,7 +134,7 @@ TEST_F(GateGoalTest, TheGoalsMetBannerShowsTheAwardAndFliesNothing)
     ASSERT_NE(openPlay({PlayRequest::Level, 41}), nullptr);
     ze::Layer* banner = UI_GategoalLayer::create(KGATEGOAL_MET);
     ASSERT_NE(banner, nullptr);
-    play->m_goalLayer->addChild(banner, 0, UI_GategoalLayer::kTag);
+    goalLayer()->addChild(banner, 0, UI_GategoalLayer::kTag);
     EXPECT_TRUE(find(banner, "zi3")->isVisible());
     for (const char* hidden : {"zi0", "zi1", "zi2", "label"})
         EXPECT_FALSE(find(banner, hidden)->isVisible()) << hidden;
@@ -153,17 +153,17 @@ TEST_F(PauseTest, ContinueResumesThePlay)
     ASSERT_NE(openPlay({PlayRequest::Level, 5}), nullptr);
     ze::Node* pause = openPause();
     ASSERT_NE(pause, nullptr);
-    EXPECT_FALSE(play->m_isUpdating);
+    EXPECT_FALSE(playUpdating());
     step(0.2f);
     EXPECT_EQ(pause->getChildren().front()->getOpacity(), 255) << "faded in";
     // The paused play does not hear the back key.
     pressBack();
     frame();
-    EXPECT_EQ(play->m_dialogLayer->getChildByTag(UI_PauseLayer::kTag), pause);
+    EXPECT_EQ(dialogLayer()->getChildByTag(UI_PauseLayer::kTag), pause);
     tap(pause, "continue");
     frame();
-    EXPECT_TRUE(play->m_isUpdating);
-    EXPECT_EQ(play->m_dialogLayer->getChildByTag(UI_PauseLayer::kTag), nullptr);
+    EXPECT_TRUE(playUpdating());
+    EXPECT_EQ(dialogLayer()->getChildByTag(UI_PauseLayer::kTag), nullptr);
     EXPECT_EQ(loader(), nullptr);
 }
 
@@ -175,7 +175,7 @@ TEST_F(PauseTest, ASecondPauseStacksNoSecondMenu)
     ASSERT_NE(pause, nullptr);
     play->pauseCallback();
     int menus = 0;
-    for (ze::Node* child : play->m_dialogLayer->getChildren())
+    for (ze::Node* child : dialogLayer()->getChildren())
         menus += child->getTag() == UI_PauseLayer::kTag;
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(countLogged("showAdvertisement(1003)"), 1);

@@ -27,12 +27,12 @@ protected:
     // board puts the result screen over it.
     UI_OverGateModeLayer* showResult(int mode)
     {
-        play->m_box->isGameOver = true;
+        board()->isGameOver = true;
         play->pauseGame();
         ze::Layer* layer = PublicApi::GetInstance()->createLayer(LAYER_OVERGATEMODE, mode);
         auto* result = dynamic_cast<UI_OverGateModeLayer*>(layer);
         if (result)
-            play->m_dialogLayer->addChild(result, 0, UI_OverGateModeLayer::kTag);
+            dialogLayer()->addChild(result, 0, UI_OverGateModeLayer::kTag);
         return result;
     }
     // Frames until the buttons respond (or give up after 5 s).
@@ -95,6 +95,9 @@ TEST_F(ResultTest, ChallengeGoldFallsByTwentyAWinDownToOne)
     session().curChallengeType = 3;
     EXPECT_EQ(ResultCredit::creditPlay(true).challengeGold, 300) << "the first win of type 3";
     EXPECT_EQ(ResultCredit::creditPlay(false).challengeGold, 0);
+    session().curChallengeType = -1;
+    EXPECT_EQ(ResultCredit::creditPlay(true).challengeGold, 0) << "no type chosen: nothing to pay";
+    EXPECT_EQ(profile()->challengeGateGold.count(-1), 0u);
     EXPECT_EQ(profile()->getHistoryLevel(), 5) << "a challenge unlocks no level";
 }
 
@@ -319,4 +322,28 @@ TEST_F(ResultTest, TheBackKeyOffersTheExitUnlessAGiftBagIsOpen)
     EXPECT_TRUE(logged("exitGame"));
     EXPECT_EQ(countLogged("dialog of kind 11"), 1);
     EXPECT_EQ(loader(), nullptr);
+}
+
+TEST_F(ResultTest, AWonChallengeFliesItsGoldAndGoesBackToTheChallengeScreen)
+{
+    setPlayer(5, 5);
+    ASSERT_NE(openPlay({PlayRequest::Challenge, 1}), nullptr);
+    session().curScore = 9000;
+    const int gold = profile()->getGoldCount();
+    UI_OverGateModeLayer* result = showResult(KGATEMODE_s);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->credit().challengeGold, 200) << "the first win of type 1";
+    EXPECT_EQ(profile()->getGoldCount(), gold + 200) << "paid before the flight";
+    EXPECT_EQ(text(find(result, "zi_gate"), "label"), "2") << "challenge types count from 1 on the card";
+    waitForButtons(result);
+    step(1.4f);
+    ze::Node* award = find(result, "award");
+    EXPECT_EQ(find(award, "a0")->getOpacity(), 255);
+    EXPECT_EQ(text(award, "label0"), "X200");
+    EXPECT_EQ(find(award, "a1")->getOpacity(), 0);
+    tap(result, "next");
+    ASSERT_NE(loader(), nullptr);
+    EXPECT_EQ(loader()->getChangeType(), GAME_TO_CHALLENGE);
+    EXPECT_TRUE(logged("next after KGATEMODE_s"));
+    EXPECT_EQ(profile()->getGoldCount(), gold + 200);
 }
