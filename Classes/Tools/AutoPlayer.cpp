@@ -10,6 +10,7 @@
 #include "Scene/GuideRunner.h"
 #include "Scene/LoadScene.h"
 #include "Tools/DialogBot.h"
+#include "Tools/RewardBot.h"
 #include "Tools/MapAutoPlayer.h"
 #include "Tools/TitleBot.h"
 #include "engine/base/Log.h"
@@ -262,4 +263,5 @@ void startAutoPlayer()
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver, 1000, false, [](float dt) { driver.tick(dt); });
     MapAutoPlayer::start();
     DialogBot::start();
+    RewardBot::start();
 }

@@ -1,6 +1,7 @@
 #include "Tools/TitleBot.h"
 
 #include "Scene/StartScene.h"
+#include "Tools/RewardBot.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Helper.h"
@@ -56,7 +57,7 @@ bool TitleBot::choose(float dt, ze::Vec2& at)
         return false;
     }
     ze::Node* map = shownButton(title->getPanelMain(), "starttomap");
-    if (!map || m_sinceMapTap < kRetrySeconds)
+    if (!map || m_sinceMapTap < kRetrySeconds || RewardBot::wantsTitle(*title))
         return false;
     m_sinceMapTap = 0;
     at = centreOf(map);

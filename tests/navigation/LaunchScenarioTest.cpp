@@ -142,14 +142,15 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 }
 
 // A new player's journey with the bot from launch: the loading screen, the title, the wheel
-// guide taken through its button, then the map button, and the map.
+// guide taken through its button, the first wheel turn, then the map button, and the map.
 TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
 {
     LaunchRun journey;
-    ASSERT_EQ(journey.run("--backend none --autoplay --seed 3", 4), 0) << journey.log;
+    ASSERT_EQ(journey.run("--backend none --autoplay --seed 3", 15), 0) << journey.log;
     const size_t wheel = journey.log.find("sss = 1123");
     ASSERT_NE(wheel, std::string::npos) << journey.log;
     EXPECT_GT(wheel, journey.log.find("StartScene: first frame drawn"));
+    EXPECT_GT(journey.log.find("curIndex = 3"), wheel) << "the first turn";
     // The map opens with its heart count.
     EXPECT_NE(journey.log.find("count=25", wheel), std::string::npos) << journey.log;
     EXPECT_EQ(journey.screenTags(), std::vector<int>{12});
