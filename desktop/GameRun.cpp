@@ -150,13 +150,15 @@ int runGame(const LaunchOptions& options)
     run.afterFrame = [&](double gameTime) { shots.takeDue(gameTime); };
     if (options.autoplay)
         startAutoPlayer();
-    DesktopHostCalls host(DesktopHostCalls::chooseAnswer(options.hostPay, *ze::UserDefault::getInstance()),
-                          director->getScheduler());
-    ze::log("DesktopHost: payments answer %s", host.answer().describe().c_str());
-    HostBridge::instance().setCalls(&host);
+    // Ends before the director: its destructor takes its answers off the director's scheduler.
+    auto host = std::make_unique<DesktopHostCalls>(
+        DesktopHostCalls::chooseAnswer(options.hostPay, *ze::UserDefault::getInstance()), director->getScheduler());
+    ze::log("DesktopHost: payments answer %s", host->answer().describe().c_str());
+    HostBridge::instance().setCalls(host.get());
     int status = app.run(run);
     HostBridge::instance().stop();
     HostBridge::instance().setCalls(nullptr);
+    host.reset();
     // A screenshot asked for at or after the end is taken of the last frame.
     shots.takeDue(1e300);
 

@@ -3,6 +3,7 @@
 #include "Dialogs/UI_BackpackLayer.h"
 #include "Dialogs/UI_DailyawardLayer.h"
 #include "Scene/MapScene.h"
+#include "engine/base/RefPtr.h"
 
 namespace {
 
@@ -124,23 +125,23 @@ TEST_F(SlotsTest, TheBackpackFillsSlotsFromThePropCounters)
     ASSERT_NE(openMap(), nullptr);
     for (const Case& c : cases) {
         profile()->allProps = c.props;
-        auto* bag = UI_BackpackLayer::create(0);
-        ASSERT_NE(bag, nullptr);
-        map->addChild(bag);
+        ze::RefPtr<UI_BackpackLayer> bag(UI_BackpackLayer::create(0));
+        ASSERT_NE(bag.get(), nullptr);
+        map->addChild(bag.get());
         step(1);
         for (int index = 0; index < RewardSlots::kRows * RewardSlots::kColumns; ++index) {
-            ze::Node* picture = slot(bag, index)->getChildByName("prize");
+            ze::Node* picture = slot(bag.get(), index)->getChildByName("prize");
             if (index >= static_cast<int>(c.shown.size())) {
                 EXPECT_EQ(picture, nullptr) << "slot " << index;
-                EXPECT_EQ(slot(bag, index)->getChildByName("count"), nullptr) << "slot " << index;
+                EXPECT_EQ(slot(bag.get(), index)->getChildByName("count"), nullptr) << "slot " << index;
                 continue;
             }
             ASSERT_NE(picture, nullptr) << "slot " << index;
             EXPECT_EQ(picture->getTag(), c.shown[index].first);
             EXPECT_FLOAT_EQ(picture->getScale(), c.shown[index].first < 5 ? 1.0f : 0.71f);
-            EXPECT_EQ(text(slot(bag, index), "count"), "X" + std::to_string(c.shown[index].second));
+            EXPECT_EQ(text(slot(bag.get(), index), "count"), "X" + std::to_string(c.shown[index].second));
         }
-        tap(bag, "exit");
+        tap(bag.get(), "exit");
         step(1);
         EXPECT_EQ(bag->getParent(), nullptr);
     }

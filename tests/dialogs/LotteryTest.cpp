@@ -3,6 +3,7 @@
 #include "Host/HostBridge.h"
 #include "Host/HostCallsIn.h"
 #include "Host/NoHostCalls.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -27,6 +28,7 @@ protected:
     }
     void TearDown() override
     {
+        lottery.reset(nullptr);
         if (m_bridge) {
             HostBridge::instance().stop();
             HostBridge::instance().setCalls(nullptr);
@@ -38,15 +40,15 @@ protected:
     // The lottery the result screen of a won level opens when no gift bag is offered.
     UI_LotteryDraw* openLottery()
     {
-        lottery = nullptr;
+        lottery.reset(nullptr);
         UI_OverGateModeLayer* result = openResult();
         for (int i = 0; result && !lottery && i < 600; ++i) {
             frame();
             for (ze::Node* child : result->getChildren())
                 if (auto* found = dynamic_cast<UI_LotteryDraw*>(child))
-                    lottery = found;
+                    lottery.reset(found);
         }
-        return lottery;
+        return lottery.get();
     }
     bool open() const { return lottery && lottery->getParent(); }
 
@@ -64,10 +66,10 @@ protected:
         m_bridge = true;
     }
     static std::string folder() { return ze::FileUtils::getInstance()->getWritablePath(); }
-    ze::ui::Widget* sure() const { return dynamic_cast<ze::ui::Widget*>(find(lottery, "sure")); }
+    ze::ui::Widget* sure() const { return dynamic_cast<ze::ui::Widget*>(find(lottery.get(), "sure")); }
     int prop(int id) { return profile()->allProps[id]; }
 
-    UI_LotteryDraw* lottery = nullptr;
+    ze::RefPtr<UI_LotteryDraw> lottery;  // held: the tests look at it after it closed
     PayingHost host;
 
 private:
@@ -94,12 +96,12 @@ TEST_F(LotteryTest, APickDuringTheShowIsIgnoredAndTheRollPaysTheTargetsCardAtOnc
     tap(lottery->card(2), "jb");
     EXPECT_EQ(lottery->getPicked(), -1);
     step(UI_LotteryDraw::kPickableAfter);
-    EXPECT_TRUE(find(lottery, "free")->isVisible());
+    EXPECT_TRUE(find(lottery.get(), "free")->isVisible());
     pickWith(2, 49, 1);
     EXPECT_EQ(lottery->getPicked(), 2);
     EXPECT_EQ(lottery->kindAt(2), UI_LotteryDraw::kGoldKind);
     EXPECT_EQ(lottery->amountAt(2), 50);
-    EXPECT_FALSE(find(lottery, "free")->isVisible());
+    EXPECT_FALSE(find(lottery.get(), "free")->isVisible());
     reloadProfile();
     EXPECT_EQ(profile()->getGoldCount(), 50);
 }
@@ -154,11 +156,11 @@ TEST_F(LotteryTest, TheFirstBuyAllIsFreeAndPaysTheOtherFiveOnce)
     pickWith(5, 49, 1);  // slot 5 keeps the gold
     step(4);
     EXPECT_TRUE(sure()->isVisible());
-    EXPECT_FALSE(find(lottery, "price")->isVisible());
-    EXPECT_TRUE(find(lottery, "exit")->isVisible());
-    tap(lottery, "sure");
+    EXPECT_FALSE(find(lottery.get(), "price")->isVisible());
+    EXPECT_TRUE(find(lottery.get(), "exit")->isVisible());
+    tap(lottery.get(), "sure");
     EXPECT_FALSE(sure()->isEnabled());
-    tap(lottery, "sure");
+    tap(lottery.get(), "sure");
     reloadProfile();
     EXPECT_FALSE(profile()->getIsFirstUseLotteryDraw());
     EXPECT_EQ(profile()->getGoldCount(), 50);
@@ -182,9 +184,9 @@ TEST_F(LotteryTest, ALaterBuyAllIsAPaymentCreditedOnceByTheLedger)
     step(UI_LotteryDraw::kPickableAfter);
     pickWith(0, 10, 2);  // target 5 then exchange(2, 1): slot 0 wins the gold
     step(4);
-    EXPECT_TRUE(find(lottery, "price")->isVisible());
-    tap(lottery, "sure");
-    tap(lottery, "sure");
+    EXPECT_TRUE(find(lottery.get(), "price")->isVisible());
+    tap(lottery.get(), "sure");
+    tap(lottery.get(), "sure");
     EXPECT_EQ(host.asked, std::vector<int>{UI_LotteryDraw::kBuyAllFeedId}) << "one request for two presses";
     EXPECT_FALSE(sure()->isEnabled());
     payOK(0);
@@ -192,10 +194,10 @@ TEST_F(LotteryTest, ALaterBuyAllIsAPaymentCreditedOnceByTheLedger)
     EXPECT_TRUE(sure()->isEnabled());
     EXPECT_EQ(prop(0), 0);
 
-    tap(lottery, "sure");
+    tap(lottery.get(), "sure");
     ASSERT_EQ(host.asked.size(), 2u);
     // The host's own "all paid" notice while the payment is awaited pays nothing by itself.
-    ze::NotificationCenter::getInstance()->postNotification("getAwardAll", lottery);
+    ze::NotificationCenter::getInstance()->postNotification("getAwardAll", lottery.get());
     payOK(UI_LotteryDraw::kBuyAllFeedId);
     step(0.2f);
     reloadProfile();
@@ -211,15 +213,15 @@ TEST_F(LotteryTest, TheAwardAllNoticePaysTheOtherCardsOnce)
 {
     ASSERT_NE(openLottery(), nullptr);
     ze::NotificationCenter* notices = ze::NotificationCenter::getInstance();
-    notices->postNotification("getAwardAll", lottery);
+    notices->postNotification("getAwardAll", lottery.get());
     EXPECT_EQ(profile()->getGoldCount(), 0) << "nothing is paid before a pick";
     step(UI_LotteryDraw::kPickableAfter);
     pickWith(5, 49, 1);
     step(4);
     notices->postNotification("getAwardAll");
     EXPECT_EQ(prop(0), 0);
-    notices->postNotification("getAwardAll", lottery);
-    notices->postNotification("getAwardAll", lottery);
+    notices->postNotification("getAwardAll", lottery.get());
+    notices->postNotification("getAwardAll", lottery.get());
     reloadProfile();
     EXPECT_EQ(prop(0), 1);
     EXPECT_EQ(profile()->getGoldCount(), 50);

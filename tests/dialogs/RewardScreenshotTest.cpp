@@ -52,7 +52,7 @@ TEST_P(RewardScreenshotTest, WheelIdleSpinningAndPaying)
     setReturningPlayer();
     ASSERT_NE(openTitle(), nullptr);
     step(3);
-    const ze::Image before = OffscreenShots::shoot("title_plain.png");
+    const ze::Image before = shoot("title_plain");
     title->addWheel();
     step(1);
     auto* wheel = dynamic_cast<UI_WheelLayer*>(title->getChildByTag(StartScene::kWheel.tag));
