@@ -83,7 +83,7 @@ TEST_P(RewardScreenshotTest, WheelFirstOpeningGuide)
     if (ze::Node* guide = title->getGuide())
         guide->removeFromParent();
     title->addWheel();
-    step(1);
+    step(1.6f);  // the hand at the end of a press, fully shown
     shoot("wheel_first_guide");
 }
 
