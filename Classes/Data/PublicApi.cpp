@@ -3,16 +3,20 @@
 #include "Data/AllUserData.h"
 #include "Data/Session.h"
 #include "Dialogs/UI_AddtimeLayer.h"
+#include "Dialogs/UI_BackpackLayer.h"
 #include "Dialogs/UI_BuyLayer.h"
+#include "Dialogs/UI_DailyawardLayer.h"
 #include "Dialogs/UI_ExitLayer.h"
 #include "Dialogs/UI_FirstloginLayer.h"
 #include "Dialogs/UI_GategoalLayer.h"
 #include "Dialogs/UI_GatesLayer.h"
 #include "Dialogs/UI_GiftLayer.h"
+#include "Dialogs/UI_LotteryDraw.h"
 #include "Dialogs/UI_MallLayer.h"
 #include "Dialogs/UI_OverGateModeLayer.h"
 #include "Dialogs/UI_PauseLayer.h"
 #include "Dialogs/UI_SetupLayer.h"
+#include "Dialogs/UI_WheelLayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -66,11 +70,13 @@ ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)
     case LAYER_EXIT:
         return UI_ExitLayer::create(arg);
     case LAYER_WHEEL:
-    case LAYER_DAILYAWARD:
-    case LAYER_BACKPACK:
+        return UI_WheelLayer::create(arg);
     case LAYER_LOTTERYDRAW:
-        ze::log("PublicApi: the dialog of kind %d is not available in this build", static_cast<int>(kind));
-        return nullptr;
+        return UI_LotteryDraw::create();
+    case LAYER_DAILYAWARD:
+        return UI_DailyawardLayer::create(arg);
+    case LAYER_BACKPACK:
+        return UI_BackpackLayer::create(arg);
     case LAYER_ADDTIME:
         return UI_AddtimeLayer::create(arg);
     }

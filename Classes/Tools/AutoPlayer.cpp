@@ -10,6 +10,7 @@
 #include "Scene/GuideRunner.h"
 #include "Scene/LoadScene.h"
 #include "Tools/DialogBot.h"
+#include "Tools/RewardBot.h"
 #include "Tools/MapAutoPlayer.h"
 #include "Tools/ChallengeBot.h"
 #include "Tools/ShopBot.h"
@@ -266,4 +267,5 @@ void startAutoPlayer()
     ChallengeBot::start();
     DialogBot::start();
     ShopBot::start();
+    RewardBot::start();
 }

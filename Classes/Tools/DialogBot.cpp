@@ -9,6 +9,7 @@
 #include "Scene/GameScene.h"
 #include "Scene/LoadScene.h"
 #include "Scene/MapScene.h"
+#include "Tools/RewardBot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -43,7 +44,7 @@ ze::Node* DialogBot::target(const char*& what) const
     }
     if (auto* play = dynamic_cast<GameScene*>(running->getChildByTag(GameScene::kLayerTag))) {
         auto* result = dynamic_cast<UI_OverGateModeLayer*>(play->getDialogLayer()->getChildByTag(UI_OverGateModeLayer::kTag));
-        if (result && result->buttonsReady() && session().giftWhere == -1) {
+        if (result && result->buttonsReady() && session().giftWhere == -1 && !RewardBot::coversResult(*result)) {
             what = result->won() ? "won" : "lost";
             return DialogNodes::find(result, "next");
         }

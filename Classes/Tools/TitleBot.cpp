@@ -2,6 +2,7 @@
 
 #include "Dialogs/UI_FirstloginLayer.h"
 #include "Scene/StartScene.h"
+#include "Tools/RewardBot.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Helper.h"
@@ -59,7 +60,7 @@ bool TitleBot::choose(float dt, ze::Vec2& at)
         return false;
     }
     ze::Node* map = shownButton(title->getPanelMain(), "starttomap");
-    if (!map || m_sinceMapTap < kRetrySeconds)
+    if (!map || m_sinceMapTap < kRetrySeconds || RewardBot::wantsTitle(*title))
         return false;
     m_sinceMapTap = 0;
     at = centreOf(map);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 namespace ze {
 
@@ -67,6 +68,7 @@ namespace CRandom {
 
 namespace {
 bool s_fixed = false;
+std::unique_ptr<RandomSource> s_injected;
 }
 
 void seed(long seedValue)
@@ -83,7 +85,14 @@ void setFixedSeed(long seedValue, bool fixed)
 
 double fraction()
 {
+    if (s_injected)
+        return s_injected->next();
     return static_cast<double>(lrand48()) * 0x1.0p-31;
+}
+
+void inject(std::unique_ptr<RandomSource> source)
+{
+    s_injected = std::move(source);
 }
 
 }  // namespace CRandom

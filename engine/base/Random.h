@@ -53,7 +53,9 @@ void seed(long seedValue);  // ignored while a fixed seed holds
 // Seeds now and holds that seed against later seed() calls (a repeatable run's --seed outlives
 // the launch's seeding from the clock); fixed false lets seed() work again.
 void setFixedSeed(long seedValue, bool fixed = true);
-double fraction();  // lrand48() * 2^-31, in [0, 1)
+double fraction();  // lrand48() * 2^-31, in [0, 1) (or the injected source's next fraction)
+// Draws from source instead of lrand48 until it is cleared with null (tests fix the draws).
+void inject(std::unique_ptr<RandomSource> source);
 }
 
 }  // namespace ze

@@ -57,6 +57,7 @@ protected:
     // The result screen of level 5 after its rewards have landed.
     ze::Image shootResult(bool won, const std::string& name)
     {
+        session().host.lotteryOffered = false;  // the lottery after a win would cover the card
         UI_OverGateModeLayer* result = finishLevelFive(won);
         EXPECT_NE(result, nullptr);
         for (int i = 0; result && i < 300 && !result->buttonsReady(); ++i)

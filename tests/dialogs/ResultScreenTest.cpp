@@ -203,7 +203,7 @@ TEST_F(ResultTest, AWinCountsTheScorePlaysThreeStarsAndShowsTheRewards)
         EXPECT_EQ(find(award, "a" + std::to_string(i))->getOpacity(), 255) << i;
         EXPECT_EQ(text(award, "label" + std::to_string(i)), expected[i]);
     }
-    EXPECT_TRUE(logged("dialog of kind 13")) << "no gift bag on offer: the lottery follows";
+    EXPECT_TRUE(logged("UI_LotteryDraw----")) << "no gift bag on offer: the lottery follows";
     const int rank = result->rank();
     EXPECT_EQ(text(find(result, "zi_rank"), "label"), std::to_string(rank) + "/");
     EXPECT_EQ(text(find(result, "zi_perc"), "label"), std::to_string(UI_OverGateModeLayer::percentBeaten(rank)));
@@ -232,7 +232,7 @@ TEST_F(ResultTest, ALostPlayShowsNoStarsNoCountNoRewardsAndNoOffer)
     EXPECT_EQ(text(find(result, "zi_rank"), "label"), std::to_string(result->rank()) + "/");
     EXPECT_GE(result->rank(), 661600 - 299999) << "4000 points is class 1";
     EXPECT_FALSE(logged("dialog of kind 14"));
-    EXPECT_FALSE(logged("dialog of kind 13"));
+    EXPECT_FALSE(logged("UI_LotteryDraw----"));
     EXPECT_EQ(profile()->getHistoryLevel(), 5);
 }
 
@@ -343,6 +343,7 @@ TEST_F(ResultTest, TheBackKeyOffersTheExitUnlessAGiftBagIsOpen)
 TEST_F(ResultTest, AWonChallengeFliesItsGoldAndGoesBackToTheChallengeScreen)
 {
     setPlayer(5, 5);
+    session().host.lotteryOffered = false;  // the lottery after a win would cover "next"
     ASSERT_NE(openPlay({PlayRequest::Challenge, 1}), nullptr);
     session().curScore = 9000;
     const int gold = profile()->getGoldCount();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -87,16 +88,19 @@ private:
 TEST(MapJourney, ANewPlayersBotReachesTheMapReadsTheStoryAndPicksLevelOne)
 {
     // The moment the map is up: the story is on show, nothing picked yet.
-    BinaryRun early("early");
+    // Each try a new player: a run stopped during the first wheel turn has used up the turn.
+    std::unique_ptr<BinaryRun> early;
     bool mapOpen = false;
-    for (double seconds = 2; seconds <= 12 && !mapOpen; seconds += 0.5) {
-        early.run("--autoplay", seconds);
-        mapOpen = early.logged("count=25");
+    // The first wheel turn (about 12 s) comes before the map.
+    for (double seconds = 2; seconds <= 24 && !mapOpen; seconds += 0.5) {
+        early = std::make_unique<BinaryRun>("early" + std::to_string(static_cast<int>(seconds * 2)));
+        early->run("--autoplay", seconds);
+        mapOpen = early->logged("count=25");
     }
     ASSERT_TRUE(mapOpen) << "the bot never reached the map";
-    EXPECT_FALSE(early.logged("button = 0"));
-    EXPECT_EQ(early.named("colorBg"), 1);
-    EXPECT_EQ(early.named("storyPage"), 1);
+    EXPECT_FALSE(early->logged("button = 0"));
+    EXPECT_EQ(early->named("colorBg"), 1);
+    EXPECT_EQ(early->named("storyPage"), 1);
 
     BinaryRun whole("whole");
     whole.run("--autoplay", 20);

@@ -143,13 +143,13 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
 
 // A new player's journey with the bot from launch: the loading screen, the title, the first
 // login (no name service listens: the name is accepted), the wheel guide taken through its
-// button, then the map button, and the map.
+// button, the first wheel turn, then the map button, and the map.
 TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
 {
     // A new player run for longer each time until the map is up and alone (the launch's loads
     // take wall-clock time).
     std::unique_ptr<LaunchRun> run;
-    for (double seconds = 4; seconds <= 12; seconds += 0.5) {
+    for (double seconds = 10; seconds <= 24; seconds += 1) {
         run = std::make_unique<LaunchRun>();
         ASSERT_EQ(run->run("--backend none --autoplay --seed 3 --names-url http://127.0.0.1:1", seconds), 0) << run->log;
         if (run->log.find("count=25") != std::string::npos && run->screenTags() == std::vector<int>{12})
@@ -159,6 +159,7 @@ TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
     const size_t wheel = journey.log.find("sss = 1123");
     ASSERT_NE(wheel, std::string::npos) << journey.log;
     EXPECT_GT(wheel, journey.log.find("StartScene: first frame drawn"));
+    EXPECT_GT(journey.log.find("curIndex = 3"), wheel) << "the first turn";
     // The map opens with its heart count.
     EXPECT_NE(journey.log.find("count=25", wheel), std::string::npos) << journey.log;
     EXPECT_EQ(journey.screenTags(), std::vector<int>{12});
