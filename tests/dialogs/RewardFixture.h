@@ -66,11 +66,11 @@ protected:
             return nullptr;
         session().curLevelData.detailedReward.clear();
         session().curLevelData.bonusAmount.clear();
-        play->m_box->isGameOver = true;
+        play->box()->isGameOver = true;
         play->pauseGame();
         auto* result = UI_OverGateModeLayer::create(KGATEMODE_s);
         if (result)
-            play->m_dialogLayer->addChild(result, 0, UI_OverGateModeLayer::kTag);
+            play->getDialogLayer()->addChild(result, 0, UI_OverGateModeLayer::kTag);
         step(0.5f);
         return result;
     }
