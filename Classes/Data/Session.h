@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Data/ReadLevels.h"
+#include "Data/LevelStruct.h"
 #include "Host/HostValues.h"
 
 namespace ze {
