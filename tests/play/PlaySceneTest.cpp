@@ -372,3 +372,29 @@ TEST_F(SceneRulesTest, AwardTimeTurnsTheRemainingSecondsIntoComboTiles)
     EXPECT_EQ(labelText("timerlabel"), "0");
     EXPECT_TRUE(box->isGameOver || box->clock.overTime > 0);
 }
+
+// A play in a fresh run has never loaded the heart clock; its 5-second tick must count on from
+// the saved clock, not from whatever the session holds.
+TEST_F(SceneRulesTest, TheHeartTickCountsOnFromTheSavedClock)
+{
+    struct Case {
+        PlayRequest request;
+        int heartsAfter;
+        float timerAfterStart;  // the saved clock once the play has paid for itself
+    };
+    const Case cases[] = {
+        {{PlayRequest::Challenge, 3}, 20, 2400},
+        {{PlayRequest::Level, 5}, 19, 2280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.mode == PlayRequest::Challenge ? "challenge" : "level");
+        AllUserData* profile = PublicApi::GetInstance()->getUserData();
+        profile->setHeartCount(20);
+        profile->setHeartTimer(2400);
+        session().heartTimer = 0;
+        startPlay(c.request);
+        step(6);
+        EXPECT_EQ(profile->getHeartCount(), c.heartsAfter);
+        EXPECT_NEAR(profile->getHeartTimer(), c.timerAfterStart + 5, 0.1f);
+    }
+}
