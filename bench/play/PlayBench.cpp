@@ -82,7 +82,7 @@ void BM_CascadeFrame(benchmark::State& state)
     for (int* goal : session().goalValue)
         goal[1] = 1 << 30;
     frames(120);
-    unsigned drawCalls = 0, mostDrawCalls = 0;
+    unsigned drawCalls = 0, mostDrawCalls = 0, quads = 0, mostQuads = 0, transparentQuads = 0, mostTransparentQuads = 0;
     int bursts = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -95,13 +95,22 @@ void BM_CascadeFrame(benchmark::State& state)
         state.ResumeTiming();
         ze::Director::getInstance()->mainLoop(kFrame);
         state.PauseTiming();
-        drawCalls = ze::Director::getInstance()->getRenderer()->getDrawCallCount();
+        const ze::Renderer* renderer = ze::Director::getInstance()->getRenderer();
+        drawCalls = renderer->getDrawCallCount();
         mostDrawCalls = std::max(mostDrawCalls, drawCalls);
+        quads = renderer->getQuadCount();
+        mostQuads = std::max(mostQuads, quads);
+        transparentQuads = renderer->getTransparentQuadCount();
+        mostTransparentQuads = std::max(mostTransparentQuads, transparentQuads);
         frames(150);  // let the board settle before the next cascade
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = drawCalls;
     state.counters["most_draw_calls"] = mostDrawCalls;  // the worst of all the measured frames
+    state.counters["quads"] = quads;
+    state.counters["most_quads"] = mostQuads;
+    state.counters["transparent_quads"] = transparentQuads;
+    state.counters["most_transparent_quads"] = mostTransparentQuads;
     state.counters["bursts"] = bursts;
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
