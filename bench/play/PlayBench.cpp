@@ -15,11 +15,13 @@
 #include "Tools/AutoPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
 
 namespace {
 
@@ -43,7 +45,12 @@ GameScene* startPlay(long seed)
         director->getOpenGLView()->setDesignResolutionSize(540, 960, ze::ResolutionPolicy::ShowAll);
         return dir.string();
     }();
+    // Every play starts from a new player's profile and both random sources at the seed.
+    std::filesystem::remove(dataDir + "/UserDefault.json");
+    std::filesystem::remove(dataDir + "/UserDefault.json.bak");
+    ze::UserDefault::getInstance()->reload(dataDir);
     ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(seed)));
+    ze::CRandom::setFixedSeed(seed);
     AllUserData* profile = PublicApi::GetInstance()->getUserData();
     profile->initData();
     profile->setIsFirstPlayer_mapGame(3);
@@ -115,15 +122,17 @@ void BM_CascadeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
 
-// A whole play of level 5 played by the bot, from the start banner past the end of the clock.
+// A whole play of level 5 played by the bot, from the start banner to the end of the play (the
+// bot then moves on and the play scene goes; it is held until its figures are read).
 void BM_AutoplayMinute(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        GameScene* scene = startPlay(3);
+        ze::RefPtr<GameScene> scene = startPlay(3);
         startAutoPlayer();
         state.ResumeTiming();
-        frames(static_cast<int>(68 / kFrame));
+        for (int i = 0; i < static_cast<int>(68 / kFrame) && !scene->box()->isGameOver; ++i)
+            frames(1);
         state.PauseTiming();
         state.counters["score"] = session().curScore;
         state.counters["clock"] = scene->box()->clock.elapsed;
