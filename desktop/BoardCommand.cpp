@@ -104,11 +104,45 @@ bool parseAction(const rapidjson::Value& value, BoardCase& c, std::string& error
     return false;
 }
 
+std::string controlByteAt(const std::string& text, size_t offset)
+{
+    const unsigned char byte = static_cast<unsigned char>(text[offset]);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02x", byte);
+    return std::string(byte == 0 ? "a NUL byte" : std::string("a raw control character ") + hex) + " at offset " +
+           std::to_string(offset);
+}
+
+// JSON allows no byte below 0x20 outside strings except tab, line feed and carriage return, and none at
+// all inside strings; the parser would name some other fault (a missing quote, a bad encoding).
+bool findControlByte(const std::string& text, std::string& error)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+            error = "the case holds " + controlByteAt(text, i) + " (inside a string write it as \\u00XX)";
+            return true;
+        }
+    }
+    return false;
+}
+
 bool parseCase(const std::string& text, BoardCase& c, std::string& error)
 {
+    if (findControlByte(text, error))
+        return false;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative parsing: a deeply nested request is refused like any other bad case, without running the stack out.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
+        const size_t at = doc.GetErrorOffset();
+        const rapidjson::ParseErrorCode code = doc.GetParseError();
+        const bool inString = code == rapidjson::kParseErrorStringInvalidEncoding || code == rapidjson::kParseErrorStringEscapeInvalid ||
+                              code == rapidjson::kParseErrorStringMissQuotationMark;
+        if (inString && at < text.size() && static_cast<unsigned char>(text[at]) < 0x20) {
+            error = "a string holds " + controlByteAt(text, at) + " (write it as \\u00XX)";
+            return false;
+        }
         error = std::string("malformed JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
                 rapidjson::GetParseError_En(doc.GetParseError());
         return false;

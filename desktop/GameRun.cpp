@@ -50,11 +50,14 @@ bool prepare(const LaunchOptions& options)
     ze::FileUtils* files = ze::FileUtils::getInstance();
     files->setResourceRoot(options.resRoot.empty() ? programFolder() : options.resRoot);
     if (!options.dataDir.empty()) {
-        if (!ze::FileUtils::createDirectories(options.dataDir)) {
+        // Made absolute once: a relative name under it would be looked up in the resource folders.
+        std::error_code ec;
+        const std::string dataDir = std::filesystem::absolute(options.dataDir, ec).lexically_normal().string();
+        if (ec || !ze::FileUtils::createDirectories(dataDir)) {
             std::fprintf(stderr, "zestrel: cannot use the data folder %s\n", options.dataDir.c_str());
             return false;
         }
-        files->setWritablePath(options.dataDir);
+        files->setWritablePath(dataDir);
     }
     if (options.hasSeed) {
         ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(options.seed)));

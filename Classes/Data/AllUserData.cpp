@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 
 namespace {
@@ -12,6 +13,21 @@ struct Overloaded : Ts... {
 };
 template <typename... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
+
+constexpr double kMaxLevel = 200;  // the levels the map holds
+constexpr double kSecondsPerDay = 86400;  // a clock that ran longer is full anyway
+
+// value, or the nearest end of [low, high] with a log line naming the key.
+template <typename T>
+T withinRange(const char* key, T value, double low, double high)
+{
+    const double number = static_cast<double>(value);
+    if (number >= low && number <= high)
+        return value;
+    const T kept = static_cast<T>(number < low ? low : high);
+    ze::log("AllUserData: the stored %s %s is out of range; using %s", key, std::to_string(value).c_str(), std::to_string(kept).c_str());
+    return kept;
+}
 
 std::string formatKey(const char* format, int id)
 {
@@ -41,18 +57,18 @@ const std::vector<AllUserData::Field>& AllUserData::fields()
         {"sLastYear", &AllUserData::m_lastYear, 0},
         {"sLastMonth", &AllUserData::m_lastMonth, 0},
         {"sLastDay", &AllUserData::m_lastDay, 0},
-        {"sLastHou", &AllUserData::m_lastHou, 0},
-        {"sLastMin", &AllUserData::m_lastMin, 0},
-        {"sLastSec", &AllUserData::m_lastSec, 0},
-        {"sContinuesDays", &AllUserData::m_continuesDays, 0},
-        {"sCurLevel", &AllUserData::m_curLevel, 1},
-        {"sHistoryLevel", &AllUserData::m_historyLevel, 1},
-        {"sHistoryMostHighScore", &AllUserData::m_historyMostHighScore, 0},
-        {"sMostLargeGate", &AllUserData::m_mostLargeGate, 0},
-        {"sGoldCount", &AllUserData::m_goldCount, 0},
-        {"sHeartCount", &AllUserData::m_heartCount, 25},
-        {"fHeartTimer", &AllUserData::m_heartTimer, 3000.0f},
-        {"fWheelTimer", &AllUserData::m_wheelTimer, 0.0f},
+        {"sLastHou", &AllUserData::m_lastHou, 0, 0, 23},
+        {"sLastMin", &AllUserData::m_lastMin, 0, 0, 59},
+        {"sLastSec", &AllUserData::m_lastSec, 0, 0, 60},
+        {"sContinuesDays", &AllUserData::m_continuesDays, 0, 0, kMaxCount},
+        {"sCurLevel", &AllUserData::m_curLevel, 1, 1, kMaxLevel},
+        {"sHistoryLevel", &AllUserData::m_historyLevel, 1, 1, kMaxLevel},
+        {"sHistoryMostHighScore", &AllUserData::m_historyMostHighScore, 0, 0, kMaxCount},
+        {"sMostLargeGate", &AllUserData::m_mostLargeGate, 0, 0, kMaxLevel},
+        {"sGoldCount", &AllUserData::m_goldCount, 0, 0, kMaxCount},
+        {"sHeartCount", &AllUserData::m_heartCount, 25, 0, kMaxCount},
+        {"fHeartTimer", &AllUserData::m_heartTimer, 3000.0f, 0, kSecondsPerDay},
+        {"fWheelTimer", &AllUserData::m_wheelTimer, 0.0f, 0, kSecondsPerDay},
         {"bIsLimitWheel", &AllUserData::m_isLimitWheel, true},
         {"bIsFirstUseLotteryDraw", &AllUserData::m_isFirstUseLotteryDraw, true},
     };
@@ -103,10 +119,12 @@ void AllUserData::loadData()
                            this->*member = store->getBoolForKey(field.key, std::get<bool>(field.defaultValue));
                        },
                        [&](int AllUserData::*member) {
-                           this->*member = store->getIntegerForKey(field.key, std::get<int>(field.defaultValue));
+                           this->*member = withinRange(field.key, store->getIntegerForKey(field.key, std::get<int>(field.defaultValue)),
+                                                       field.low, field.high);
                        },
                        [&](float AllUserData::*member) {
-                           this->*member = store->getFloatForKey(field.key, std::get<float>(field.defaultValue));
+                           this->*member = withinRange(field.key, store->getFloatForKey(field.key, std::get<float>(field.defaultValue)),
+                                                       field.low, field.high);
                        },
                        [&](std::string AllUserData::*member) {
                            this->*member = store->getStringForKey(field.key, std::get<std::string>(field.defaultValue));
@@ -115,10 +133,11 @@ void AllUserData::loadData()
                    field.member);
     }
     allProps.clear();
+    auto count = [store](const std::string& key) { return withinRange(key.c_str(), store->getIntegerForKey(key.c_str(), 0), 0, kMaxCount); };
     for (int id = 0; id < kPropCount; ++id)
-        allProps[id] = store->getIntegerForKey(propKey(id).c_str(), 0);
+        allProps[id] = count(propKey(id));
     for (int type = 0; type < kChallengeTypeCount; ++type)
-        challengeGateGold[type] = store->getIntegerForKey(challengeGoldKey(type).c_str(), 0);
+        challengeGateGold[type] = count(challengeGoldKey(type));
 }
 
 bool AllUserData::saveData()

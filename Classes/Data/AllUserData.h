@@ -12,11 +12,17 @@ public:
     // One stored scalar field: its store key, the member it fills and the default of a new player.
     using Member = std::variant<bool AllUserData::*, int AllUserData::*, float AllUserData::*, std::string AllUserData::*>;
     using Value = std::variant<bool, int, float, std::string>;
+    // What the game can use of a stored number; a loaded value outside is moved to the nearest end.
+    static constexpr double kUnbounded = 1e300;
     struct Field {
         const char* key;
         Member member;
         Value defaultValue;
+        double low = -kUnbounded;
+        double high = kUnbounded;
     };
+    // Counters (gold, hearts, props, scores) stay far enough below the int limit for any credit.
+    static constexpr int kMaxCount = 999999999;
     static constexpr int kPropCount = 9;           // prop ids 0..8, keys "ALLPROPS%02d"
     static constexpr int kChallengeTypeCount = 8;  // challenge types 0..7, keys "CHALLENGEGATEGOLD%02d"
 

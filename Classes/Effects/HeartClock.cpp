@@ -95,6 +95,12 @@ void HeartClock::tick(float dt)
     user->saveData();
 }
 
+void HeartClock::start(ze::Node* screen, float interval)
+{
+    session().heartTimer = profile()->getHeartTimer();
+    screen->schedule([](float dt) { tick(dt); }, interval, kTickKey);
+}
+
 void HeartClock::creditOnOpening(ze::Node* title)
 {
     AllUserData* user = profile();

@@ -19,6 +19,9 @@ public:
     // One tick of dt seconds: refills hearts from heartTimer, runs the wheel clock, stamps the
     // profile with the local date and time and saves it.
     static void tick(float dt);
+    // Starts the tick every interval seconds on screen from the saved clock: the session's timer
+    // may be left over from another screen or never loaded in this run.
+    static void start(ze::Node* screen, float interval);
     // Credits the hearts earned while the game was closed (all of them on a new calendar day),
     // then starts the 1-second tick on title (when given), stamps the time and saves.
     static void creditOnOpening(ze::Node* title);

@@ -6,6 +6,7 @@
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
 #include "Data/SoundManager.h"
+#include "Effects/HeartClock.h"
 #include "Scene/LoadScene.h"
 #include "Scene/PlayNodes.h"
 #include "engine/actions/Actions.h"
@@ -248,7 +249,7 @@ void GameScene::updateHeart()
 {
     if (profile()->getHeartCount() > 24)
         return;
-    schedule([](float dt) { LoadScene::UpdateTime(dt); }, 5.0f, LoadScene::kUpdateTimeKey);
+    HeartClock::start(this, 5.0f);
 }
 
 // --- dialogs ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "Data/Session.h"
 #include "Data/SoundManager.h"
 #include "Scene/ButtonFeel.h"
+#include "Effects/HeartClock.h"
 #include "Scene/LoadScene.h"
 #include "Scene/MapMarker.h"
 #include "Scene/MapPaths.h"
@@ -387,13 +388,14 @@ void MapScene::initGold()
 
 void MapScene::initHeart()
 {
+    // The gates dialog spends hearts from the session's clock, whether or not it ticks here.
     session().heartTimer = profile()->getHeartTimer();
     const int hearts = profile()->getHeartCount();
     PlayNodes::setText(ze::ui::Helper::seekNodeByPath(m_root, "frame_up/heart_label"), std::to_string(hearts));
     ze::log("count=%d", hearts);
     if (hearts > kTickingHearts)
         return;
-    schedule([](float dt) { LoadScene::UpdateTime(dt); }, 1, LoadScene::kUpdateTimeKey);
+    HeartClock::start(this, 1);
     schedule([this](float dt) { updateHeart(dt); }, 1, kHeartTickKey);
 }
 

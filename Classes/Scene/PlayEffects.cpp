@@ -25,6 +25,14 @@ constexpr int kBurstTagBase = 100;  // + col + row * cols
 constexpr int kLineTagBase = 200;   // + pool index; award effects use the same tags
 constexpr int kLinePoolSize = 10;
 
+// A pooled effect waits hidden as well as transparent, so that the tree visit passes over it
+// (and its bones) instead of walking an idle armature every frame.
+void showPooled(ze::Node* effect, bool shown)
+{
+    effect->setOpacity(shown ? 255 : 0);
+    effect->setVisible(shown);
+}
+
 // Per fruit kind 1..7: burst movement, hue factor of line effects, floating-score font index.
 struct FruitLook {
     const char* burst;
@@ -93,14 +101,14 @@ void PlayEffects::initEffect()
             ze::Node* burst = PlayAnimation::create("putongxiaochu_");
             burst->setPosition(-100, -100);
             PlayAnimation::play(burst, "zi", false);
-            burst->setOpacity(0);
+            showPooled(burst, false);
             m_effectLayer->addChild(burst, 0, kBurstTagBase + col + row * session().cols);
         }
     }
     for (int i = 0; i < kLinePoolSize; ++i) {
         ze::Node* line = PlayAnimation::create("zhadan_shu");
         line->setPosition(-100, -100);
-        line->setOpacity(0);
+        showPooled(line, false);
         m_effectLayer->addChild(line, 0, kLineTagBase + i);
     }
 }
@@ -125,9 +133,9 @@ void PlayEffects::playEffect0(const ze::Vec2& pos, int col, int row, TileType ki
 {
     const FruitLook* look = fruitLook(kind);
     if (ze::Node* burst = m_effectLayer->getChildByTag(kBurstTagBase + col + row * session().cols); burst && look) {
-        burst->setOpacity(255);
+        showPooled(burst, true);
         burst->setPosition(pos);
-        PlayAnimation::play(burst, look->burst, false, [burst] { burst->setOpacity(0); });
+        PlayAnimation::play(burst, look->burst, false, [burst] { showPooled(burst, false); });
     }
     ++m_effectCount;
     playThrottled(session().playingCommon, "fruit_common.wav", 0.15f);
@@ -152,12 +160,12 @@ void PlayEffects::runLineEffect(const ze::Vec2& pos, TileType kind, float rotati
 {
     bool created = false;
     ze::Node* line = freeLineEffect(created);
-    line->setOpacity(255);
+    showPooled(line, true);
     setComboEffect(line, kind);
     line->setRotation(rotation);
     line->setPosition(pos);
     PlayAnimation::play(line, "Animation1", false, [line, created] {
-        line->setOpacity(0);
+        showPooled(line, false);
         if (created)
             line->removeFromParent();
     });
@@ -176,8 +184,8 @@ void PlayEffects::playEffect0(const ze::Vec2& pos, int comboKind, TileType kind)
             effect->setRotation(record.rotation);
             effect->setPosition(record.x, record.y);
             PlayNodes::after(effect, record.delay, [effect] {
-                effect->setOpacity(255);
-                PlayAnimation::play(effect, "Animation1", false, [effect] { effect->setOpacity(0); });
+                showPooled(effect, true);
+                PlayAnimation::play(effect, "Animation1", false, [effect] { showPooled(effect, false); });
             });
         }
         playThrottled(session().playingBomb0, "fruit_bomb0.wav", 0.1f);

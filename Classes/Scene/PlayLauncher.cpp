@@ -10,6 +10,7 @@
 #include "Scene/SceneChange.h"
 #include "Scene/ScreenRegistry.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -84,6 +85,9 @@ void armPlay(const PlayRequest& request)
     session().giftWhere = -1;
     session().nextLevel = 0;
     session().openGateGoal = 0;
+    // The end of a play switches input off until its result shows; a play left before that must
+    // not leave the next one deaf to touches.
+    ze::Director::getInstance()->getEventDispatcher()->setEnabled(true);
     switch (request.mode) {
     case PlayRequest::Challenge: {
         const int type = std::clamp(request.number, 0, kChallengeTypes - 1);

@@ -142,6 +142,9 @@ void Driver::tick(float dt)
     }
     GameScene* scene = findScene();
     if (!scene) {
+        // Each play starts the bot's prop schedule afresh: a play must not depend on the one before.
+        m_moves = 0;
+        m_idle = 0;
         if (m_title.choose(dt, m_from)) {
             m_to = m_from;
             m_drag = false;
@@ -258,14 +261,33 @@ AutoMove AutoPlayer::bestMove(const GameScene& scene)
     return bestMove(kinds, combos, box.cols, box.rows, goals);
 }
 
+namespace {
+
+Driver& driver()
+{
+    static Driver instance;
+    return instance;
+}
+
+}  // namespace
+
 void startAutoPlayer()
 {
-    static Driver driver;
+    // A bot started again remembers nothing of an earlier run: the same seed gives the same play.
+    driver() = Driver();
     ze::log("autoplay: the bot plays through the touch path");
-    ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver, 1000, false, [](float dt) { driver.tick(dt); });
+    ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver(), 1000, false, [](float dt) { driver().tick(dt); });
     MapAutoPlayer::start();
     ChallengeBot::start();
     DialogBot::start();
     ShopBot::start();
     RewardBot::start();
+}
+
+void stopAutoPlayer()
+{
+    ze::Director::getInstance()->getScheduler()->unscheduleUpdate(&driver());
+    MapAutoPlayer::stop();
+    ChallengeBot::stop();
+    DialogBot::stop();
 }

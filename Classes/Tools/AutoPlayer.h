@@ -8,6 +8,8 @@ class GameScene;
 // it takes the first-time guides and goes for the map; in a play it chooses the best move it
 // finds and uses props now and then.
 void startAutoPlayer();
+// Stops the bot on every screen.
+void stopAutoPlayer();
 
 // One move the bot can make: drag the tile at (col, row) one cell by (dc, dr), or tap it (a combo
 // tile) when dc and dr are 0.

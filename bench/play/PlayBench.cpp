@@ -15,11 +15,13 @@
 #include "Tools/AutoPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
 
 namespace {
 
@@ -43,7 +45,12 @@ GameScene* startPlay(long seed)
         director->getOpenGLView()->setDesignResolutionSize(540, 960, ze::ResolutionPolicy::ShowAll);
         return dir.string();
     }();
+    // Every play starts from a new player's profile and both random sources at the seed.
+    std::filesystem::remove(dataDir + "/UserDefault.json");
+    std::filesystem::remove(dataDir + "/UserDefault.json.bak");
+    ze::UserDefault::getInstance()->reload(dataDir);
     ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(seed)));
+    ze::CRandom::setFixedSeed(seed);
     AllUserData* profile = PublicApi::GetInstance()->getUserData();
     profile->initData();
     profile->setIsFirstPlayer_mapGame(3);
@@ -82,7 +89,7 @@ void BM_CascadeFrame(benchmark::State& state)
     for (int* goal : session().goalValue)
         goal[1] = 1 << 30;
     frames(120);
-    unsigned drawCalls = 0, mostDrawCalls = 0;
+    unsigned drawCalls = 0, mostDrawCalls = 0, quads = 0, mostQuads = 0, transparentQuads = 0, mostTransparentQuads = 0;
     int bursts = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -95,26 +102,37 @@ void BM_CascadeFrame(benchmark::State& state)
         state.ResumeTiming();
         ze::Director::getInstance()->mainLoop(kFrame);
         state.PauseTiming();
-        drawCalls = ze::Director::getInstance()->getRenderer()->getDrawCallCount();
+        const ze::Renderer* renderer = ze::Director::getInstance()->getRenderer();
+        drawCalls = renderer->getDrawCallCount();
         mostDrawCalls = std::max(mostDrawCalls, drawCalls);
+        quads = renderer->getQuadCount();
+        mostQuads = std::max(mostQuads, quads);
+        transparentQuads = renderer->getTransparentQuadCount();
+        mostTransparentQuads = std::max(mostTransparentQuads, transparentQuads);
         frames(150);  // let the board settle before the next cascade
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = drawCalls;
     state.counters["most_draw_calls"] = mostDrawCalls;  // the worst of all the measured frames
+    state.counters["quads"] = quads;
+    state.counters["most_quads"] = mostQuads;
+    state.counters["transparent_quads"] = transparentQuads;
+    state.counters["most_transparent_quads"] = mostTransparentQuads;
     state.counters["bursts"] = bursts;
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
 
-// A whole play of level 5 played by the bot, from the start banner past the end of the clock.
+// A whole play of level 5 played by the bot, from the start banner to the end of the play (the
+// bot then moves on and the play scene goes; it is held until its figures are read).
 void BM_AutoplayMinute(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        GameScene* scene = startPlay(3);
+        ze::RefPtr<GameScene> scene = startPlay(3);
         startAutoPlayer();
         state.ResumeTiming();
-        frames(static_cast<int>(68 / kFrame));
+        for (int i = 0; i < static_cast<int>(68 / kFrame) && !scene->box()->isGameOver; ++i)
+            frames(1);
         state.PauseTiming();
         state.counters["score"] = session().curScore;
         state.counters["clock"] = scene->box()->clock.elapsed;

@@ -96,8 +96,8 @@ struct Renderer::Impl {
     std::vector<Rect> scissors;     // frame-pixel rectangles
     std::vector<Bounds> clips;      // the same clips in design space
 
-    unsigned drawCalls = 0, quads = 0;
-    unsigned lastDrawCalls = 0, lastQuads = 0;
+    unsigned drawCalls = 0, quads = 0, transparentQuads = 0;
+    unsigned lastDrawCalls = 0, lastQuads = 0, lastTransparentQuads = 0;
 
     GLuint vertexBuffer = 0, indexBuffer = 0, vertexUniformBuffer = 0;
     uint32_t bufferGeneration = 0;
@@ -356,7 +356,7 @@ void Renderer::beginFrame(const Size& framePixels, const Rect& viewport, const S
     d.clearGeometry();
     d.scissors.clear();
     d.clips.clear();
-    d.drawCalls = d.quads = 0;
+    d.drawCalls = d.quads = d.transparentQuads = 0;
     d.framePixels = framePixels;
     d.viewport = viewport;
     d.designSize = designSize;
@@ -389,12 +389,15 @@ void Renderer::endFrame()
     flush();
     m_impl->lastDrawCalls = m_impl->drawCalls;
     m_impl->lastQuads = m_impl->quads;
+    m_impl->lastTransparentQuads = m_impl->transparentQuads;
 }
 
 void Renderer::addQuad(const Quad& quad, const RenderState& state)
 {
     m_impl->add(&quad.bl, 4, kQuadIndices, 6, state, *this);
     ++m_impl->quads;
+    if (quad.bl.color.a == 0 && quad.br.color.a == 0 && quad.tl.color.a == 0 && quad.tr.color.a == 0)
+        ++m_impl->transparentQuads;
 }
 
 void Renderer::addQuads(const Quad* quads, size_t count, const RenderState& state)
@@ -476,6 +479,11 @@ unsigned Renderer::getDrawCallCount() const
 unsigned Renderer::getQuadCount() const
 {
     return m_impl->lastQuads;
+}
+
+unsigned Renderer::getTransparentQuadCount() const
+{
+    return m_impl->lastTransparentQuads;
 }
 
 }  // namespace ze

@@ -61,6 +61,8 @@ public:
 
     unsigned getDrawCallCount() const;  // draw calls of the last frame
     unsigned getQuadCount() const;      // quads of the last frame
+    // Quads of the last frame whose four corners have alpha 0: work spent on nothing visible.
+    unsigned getTransparentQuadCount() const;
 
 private:
     struct Impl;

@@ -560,7 +560,10 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform)
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
         m_children[i]->visit(renderer, transform);
-    draw(renderer, transform);
+    // At a displayed opacity of 0 every blend leaves the frame as it was; children keep their own
+    // displayed opacity (they may not cascade) and are visited all the same.
+    if (m_displayedOpacity != 0)
+        draw(renderer, transform);
     for (; i < m_children.size(); ++i)
         m_children[i]->visit(renderer, transform);
 }

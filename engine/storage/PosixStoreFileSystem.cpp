@@ -13,7 +13,7 @@ namespace {
 // fsync on a fresh descriptor; Linux flushes the file's data whichever descriptor wrote it.
 bool syncPath(const std::string& path, int flags)
 {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     bool ok = ::fsync(fd) == 0;
@@ -22,27 +22,39 @@ bool syncPath(const std::string& path, int flags)
 
 }  // namespace
 
-bool PosixStoreFileSystem::readFile(const std::string& path, std::string& out)
+StoreFileSystem::ReadResult PosixStoreFileSystem::readFile(const std::string& path, size_t limit, std::string& out)
 {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK opening a pipe waits for a writer that may never come.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info;
+    ReadResult result = ReadResult::Read;
+    if (::fstat(fd, &info) != 0)
+        result = ReadResult::Failed;
+    else if (!S_ISREG(info.st_mode))
+        result = ReadResult::NotRegular;
+    else if (static_cast<unsigned long long>(info.st_size) > limit)
+        result = ReadResult::TooLarge;
     char buffer[16384];
-    bool ok = true;
-    for (;;) {
+    while (result == ReadResult::Read) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             out.append(buffer, static_cast<size_t>(n));
+            // The file may grow while it is read.
+            if (out.size() > limit)
+                result = ReadResult::TooLarge;
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            ok = false;
-            break;
+            result = ReadResult::Failed;
         }
     }
     ::close(fd);
-    return ok;
+    if (result != ReadResult::Read)
+        out.clear();
+    return result;
 }
 
 bool PosixStoreFileSystem::exists(const std::string& path)
@@ -53,7 +65,8 @@ bool PosixStoreFileSystem::exists(const std::string& path)
 
 bool PosixStoreFileSystem::writeFile(const std::string& path, const std::string& data)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A pipe in the file's place fails at once (no reader) instead of blocking the game.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0)
         return false;
     size_t done = 0;

@@ -7,7 +7,7 @@ namespace ze {
 // StoreFileSystem on POSIX calls: open/write/fsync/rename, and fsync of the folder itself.
 class PosixStoreFileSystem : public StoreFileSystem {
 public:
-    bool readFile(const std::string& path, std::string& out) override;
+    ReadResult readFile(const std::string& path, size_t limit, std::string& out) override;
     bool exists(const std::string& path) override;
     bool writeFile(const std::string& path, const std::string& data) override;
     bool syncFile(const std::string& path) override;

@@ -110,7 +110,8 @@ bool StoreCodec::decode(const std::string& text, StoreValues& out, std::string& 
         return false;
     }
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
+    // Iterative parsing: a deeply nested body with a valid checksum must be refused, not run the stack out.
+    document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
     if (document.HasParseError() || !document.IsObject()) {
         reason = document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError()) : "the root is not an object";
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,10 @@ class StoreFileSystem {
 public:
     virtual ~StoreFileSystem() = default;
 
-    // False when the file is missing or cannot be read.
-    virtual bool readFile(const std::string& path, std::string& out) = 0;
+    enum class ReadResult { Read, Missing, NotRegular, TooLarge, Failed };
+    // Reads the whole of a regular file of at most limit bytes. Anything else (a pipe, a device,
+    // a folder) is refused without waiting on it or reading from it.
+    virtual ReadResult readFile(const std::string& path, size_t limit, std::string& out) = 0;
     virtual bool exists(const std::string& path) = 0;
     // Creates or truncates the file and writes all of data.
     virtual bool writeFile(const std::string& path, const std::string& data) = 0;

@@ -69,9 +69,18 @@ void UserDefault::setFileSystem(std::shared_ptr<StoreFileSystem> fileSystem)
 UserDefault::FileState UserDefault::readStore(const std::string& path, StoreValues& out, std::string& reason)
 {
     std::string text;
-    if (!m_fileSystem->readFile(path, text)) {
-        if (!m_fileSystem->exists(path))
-            return FileState::Missing;
+    switch (m_fileSystem->readFile(path, kMaxFileBytes, text)) {
+    case StoreFileSystem::ReadResult::Read:
+        break;
+    case StoreFileSystem::ReadResult::Missing:
+        return FileState::Missing;
+    case StoreFileSystem::ReadResult::NotRegular:
+        reason = "it is not a regular file";
+        return FileState::Damaged;
+    case StoreFileSystem::ReadResult::TooLarge:
+        reason = "it holds more than " + std::to_string(kMaxFileBytes) + " bytes";
+        return FileState::Damaged;
+    case StoreFileSystem::ReadResult::Failed:
         reason = "it cannot be read";
         return FileState::Damaged;
     }

@@ -15,6 +15,8 @@ namespace ze {
 class UserDefault {
 public:
     static constexpr const char* kFileName = "UserDefault.json";
+    // A profile takes a few kilobytes; a bigger file is no store of ours and is never read whole.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     enum class LoadState {
         Fresh,       // no store file yet: every key reads its default

@@ -134,20 +134,39 @@ TEST(BoardInspector, RejectsBadCases)
     struct Bad {
         const char* name;
         std::string input;
+        const char* message;  // what the inspector says is wrong, and where
     };
     const std::string rows = kNoMoveRows;
     std::string badToken = rows;
     badToken.replace(badToken.find("\"1 2 3 1 2 3 1 2\"]"), 2, "\"8");
-    for (const Bad& bad : {Bad{"not_json", "{\"rows\": ["}, Bad{"few_rows", R"({"rows": ["1 2 3 4 5 6 7 1"], "action": "scan"})"},
-                           Bad{"bad_token", "{" + badToken + R"(, "action": "scan"})"},
-                           Bad{"extra_token", "{" + rows.substr(0, rows.size() - 2) + " 1\"], \"action\": \"scan\"}"},
-                           Bad{"unknown_action", "{" + rows + R"(, "action": "shake"})"},
-                           Bad{"fire_off_board", "{" + rows + R"(, "action": {"fire": [8, 0]}})"},
-                           Bad{"bad_random", "{" + rows + R"(, "random": [1.5], "action": "scan"})"}}) {
+    const std::string scan = R"(, "action": "scan"})";
+    const size_t deep = 200000;  // enough to run a recursive parser's stack out
+    std::string tabInRow = "{" + rows + scan;
+    tabInRow[tabInRow.find("2 3 1") + 1] = '\t';
+    const Bad cases[] = {
+        {"not_json", "{\"rows\": [", "malformed JSON at offset 10"},
+        {"few_rows", R"({"rows": ["1 2 3 4 5 6 7 1"], "action": "scan"})", ""},
+        {"bad_token", "{" + badToken + scan, ""},
+        {"extra_token", "{" + rows.substr(0, rows.size() - 2) + " 1\"], \"action\": \"scan\"}", ""},
+        {"unknown_action", "{" + rows + R"(, "action": "shake"})", "unknown action"},
+        {"fire_off_board", "{" + rows + R"(, "action": {"fire": [8, 0]}})", "off the board"},
+        {"bad_random", "{" + rows + R"(, "random": [1.5], "action": "scan"})", "outside [0, 1)"},
+        {"deep_root", std::string(deep, '[') + std::string(deep, ']'), "the case must be a JSON object"},
+        {"deep_random", "{" + rows + ", \"random\": " + std::string(deep, '[') + std::string(deep, ']') + scan,
+         "\"random\" holds a value outside [0, 1)"},
+        {"deep_unclosed", "{\"rows\": " + std::string(deep, '['), "malformed JSON at offset"},
+        {"nul_in_string", "{\"mode\": \"le" + std::string(1, '\0') + "vel\"" + scan, "a NUL byte at offset 12"},
+        {"nul_after_case", "{" + rows + scan + std::string(1, '\0'), "a NUL byte at offset"},
+        {"control_in_key", "{\"ro\x01ws\": []}", "a raw control character 0x01 at offset 4"},
+        {"tab_in_row", tabInRow, "a string holds a raw control character 0x09 at offset 12"},
+    };
+    for (const Bad& bad : cases) {
+        SCOPED_TRACE(bad.name);
         const InspectorRun run = runInspector(bad.input, bad.name);
-        EXPECT_EQ(run.status, 2) << bad.name;
-        EXPECT_TRUE(run.out.empty()) << bad.name;
-        EXPECT_FALSE(run.err.empty()) << bad.name;
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
     }
 }
 

@@ -70,13 +70,13 @@ TEST_F(AllUserDataTest, AddersSaveAtOnceAndSettersDoNot)
 {
     AllUserData profile;
     profile.loadData();
-    profile.setGoldCount(20);
+    profile.setGoldCount(50);
     profile.setHeartCount(3);  // not saved by itself...
     profile.addGoldCount(-30);  // ...but every adder saves the whole profile
     restart();
     AllUserData reloaded;
     reloaded.loadData();
-    EXPECT_EQ(reloaded.getGoldCount(), -10);
+    EXPECT_EQ(reloaded.getGoldCount(), 20);
     EXPECT_EQ(reloaded.getHeartCount(), 3);
 
     reloaded.setHeartCount(9);
@@ -125,4 +125,58 @@ TEST_F(AllUserDataTest, ADamagedStoreFallsBackToThePreviousSave)
     recovered.loadData();
     EXPECT_EQ(recovered.getGoldCount(), 50);
     EXPECT_NE(logText().find("is damaged"), std::string::npos);
+}
+
+// A damaged or hand-edited profile can hold numbers the game cannot use: each is moved to the
+// nearest value it can, with a log line naming the key; a usable value is kept as it is.
+TEST_F(AllUserDataTest, StoredNumbersOutsideTheirRangeAreClampedOnLoad)
+{
+    struct Case {
+        const char* key;
+        double stored;  // written as an int where it is whole, as a double otherwise
+        double loaded;
+    };
+    const Case cases[] = {
+        {"sHeartCount", -2147483648.0, 0},  {"sHeartCount", 40, 40},         {"sHeartCount", 2147483647.0, AllUserData::kMaxCount},
+        {"sGoldCount", -5, 0},              {"sGoldCount", 123456, 123456},   {"ALLPROPS03", -1, 0},
+        {"CHALLENGEGATEGOLD07", -9, 0},     {"sHistoryMostHighScore", -1, 0}, {"sCurLevel", 0, 1},
+        {"sCurLevel", 5000, 200},           {"sCurLevel", 200, 200},          {"sHistoryLevel", -3, 1},
+        {"sMostLargeGate", -1, 0},          {"sLastHou", 1000000000, 23},     {"sLastMin", -1, 0},
+        {"sLastSec", 61, 60},               {"sContinuesDays", -2, 0},        {"fHeartTimer", -50.5, 0},
+        {"fHeartTimer", 3004.5, 3004.5},    {"fHeartTimer", 1e30, 86400},     {"fWheelTimer", -1.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " = " << c.stored);
+        ze::UserDefault* store = ze::UserDefault::getInstance();
+        if (c.stored == static_cast<int>(c.stored))
+            store->setIntegerForKey(c.key, static_cast<int>(c.stored));
+        else
+            store->setDoubleForKey(c.key, c.stored);
+        ASSERT_TRUE(store->flush());
+        restart();
+        const size_t logBefore = logText().size();
+        AllUserData profile;
+        profile.loadData();
+        const std::string key = c.key;
+        double loaded = 0;
+        if (key.rfind("ALLPROPS", 0) == 0)
+            loaded = profile.allProps[3];
+        else if (key.rfind("CHALLENGEGATEGOLD", 0) == 0)
+            loaded = profile.challengeGateGold[7];
+        for (const AllUserData::Field& field : AllUserData::fields()) {
+            if (key == field.key)
+                loaded = std::visit([](const auto& v) -> double {
+                    if constexpr (std::is_arithmetic_v<std::decay_t<decltype(v)>>)
+                        return static_cast<double>(v);
+                    else
+                        return -1;
+                }, profile.getValue(field));
+        }
+        EXPECT_DOUBLE_EQ(loaded, c.loaded);
+        const std::string log = logText().substr(logBefore);
+        const bool clamped = c.stored != c.loaded;
+        EXPECT_EQ(log.find("AllUserData: the stored " + key) != std::string::npos, clamped) << log;
+        EXPECT_EQ(log.find("out of range") == log.rfind("out of range"), true) << "one line: " << log;
+        store->deleteValueForKey(c.key);
+    }
 }

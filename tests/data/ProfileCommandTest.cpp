@@ -72,13 +72,14 @@ TEST_F(ProfileCommandTest, SetChangesTypedKeysAndSaves)
     restart();
     AllUserData profile;
     profile.loadData();
-    EXPECT_EQ(profile.getGoldCount(), -40);
+    EXPECT_EQ(ze::UserDefault::getInstance()->getIntegerForKey("sGoldCount"), -40);
+    EXPECT_EQ(profile.getGoldCount(), 0) << "a count below zero is clamped on load";
     EXPECT_FALSE(profile.getIsMusic());
     EXPECT_EQ(profile.getMusicValue(), 12.5f);
     EXPECT_EQ(profile.getUserName(), "Ann Lee");
     EXPECT_EQ(profile.allProps[3], 7);
     EXPECT_EQ(profile.challengeGateGold[2], 2);
-    EXPECT_EQ(parse(run({}).out)["sGoldCount"].GetInt(), -40);
+    EXPECT_EQ(parse(run({}).out)["sGoldCount"].GetInt(), 0);
 }
 
 TEST_F(ProfileCommandTest, RefusesUnknownKeysAndWronglyTypedValuesWithoutSaving)

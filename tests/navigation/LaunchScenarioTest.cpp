@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -40,13 +42,14 @@ public:
         m_dir = fs::temp_directory_path() / ("zestrel-launch-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
+        dataDir = (m_dir / "data").string();
     }
     ~LaunchRun() { fs::remove_all(m_dir); }
 
     int run(const std::string& options, double seconds)
     {
-        const std::string command = std::string(ZESTREL_BINARY) + " --headless --run-for " + std::to_string(seconds) +
-                                    " --data-dir " + (m_dir / "data").string() + " --dump-tree " +
+        const std::string command = "cd " + m_dir.string() + " && " + std::string(ZESTREL_BINARY) + " --headless --run-for " +
+                                    std::to_string(seconds) + " --data-dir " + dataDir + " --dump-tree " +
                                     (m_dir / "tree.json").string() + " " + options + " > " + (m_dir / "log.txt").string() +
                                     " 2>&1";
         const int status = std::system(command.c_str());
@@ -67,10 +70,29 @@ public:
 
     const fs::path& dir() const { return m_dir; }
 
+    // Every label text in the tree dump, in tree order.
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        if (tree.IsObject() && tree.HasMember("tree"))
+            collectTexts(tree["tree"], out);
+        return out;
+    }
+
+    std::string dataDir;  // as given on the command line, run in dir()
     std::string log;
     rapidjson::Document tree;
 
 private:
+    static void collectTexts(const rapidjson::Value& node, std::vector<std::string>& out)
+    {
+        if (node.HasMember("text") && node["text"].IsString())
+            out.emplace_back(node["text"].GetString());
+        if (node.HasMember("children"))
+            for (const auto& child : node["children"].GetArray())
+                collectTexts(child, out);
+    }
+
     fs::path m_dir;
 };
 
@@ -139,6 +161,24 @@ TEST(LaunchScenario, OpenAndDialogChooseTheFirstScreen)
     LaunchRun challenge;
     ASSERT_EQ(challenge.run("--open challenge", 1.2), 0) << challenge.log;
     EXPECT_EQ(challenge.screenTags(), std::vector<int>{14}) << challenge.log;
+}
+
+// A levels table in a data folder given relative to the working folder is the one the play uses
+// (its level 1 asks for 77 fruits where the shipped one asks for 7).
+TEST(LaunchScenario, ARelativeDataFolderServesItsLevelsTable)
+{
+    LaunchRun launch;
+    launch.dataDir = "data";
+    fs::create_directories(launch.dir() / "data");
+    std::string table = "{\"levels\": [";
+    for (int level = 1; level <= 20; ++level)
+        table += std::string(level > 1 ? "," : "") + "{\"id\": " + std::to_string(level) +
+                 R"(, "Energyconsumption": 1, "Fruitspecies": ["2"], "number": ["77"], "Detailedreward": ["3"], "Bonusamount": ["10"]})";
+    std::ofstream(launch.dir() / "data" / "levels.json") << table << "]}";
+    ASSERT_EQ(launch.run("--backend none --play level=1", 1), 0) << launch.log;
+    const std::vector<std::string> texts = launch.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "77"), texts.end()) << launch.log;
+    EXPECT_TRUE(fs::exists(launch.dir() / "data" / "UserDefault.json"));
 }
 
 // A new player's journey with the bot from launch: the loading screen, the title, the first

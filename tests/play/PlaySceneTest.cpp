@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "Data/Session.h"
 #include "PlayFixture.h"
 #include "Scene/PlayNodes.h"
+#include "Tools/AutoPlayer.h"
+#include "engine/base/Random.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -374,4 +377,55 @@ TEST_F(SceneRulesTest, AwardTimeTurnsTheRemainingSecondsIntoComboTiles)
     step(20);
     EXPECT_EQ(labelText("timerlabel"), "0");
     EXPECT_TRUE(box->isGameOver || box->clock.overTime > 0);
+}
+
+// A play in a fresh run has never loaded the heart clock; its 5-second tick must count on from
+// the saved clock, not from whatever the session holds.
+TEST_F(SceneRulesTest, TheHeartTickCountsOnFromTheSavedClock)
+{
+    struct Case {
+        PlayRequest request;
+        int heartsAfter;
+        float timerAfterStart;  // the saved clock once the play has paid for itself
+    };
+    const Case cases[] = {
+        {{PlayRequest::Challenge, 3}, 20, 2400},
+        {{PlayRequest::Level, 5}, 19, 2280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.mode == PlayRequest::Challenge ? "challenge" : "level");
+        AllUserData* profile = PublicApi::GetInstance()->getUserData();
+        profile->setHeartCount(20);
+        profile->setHeartTimer(2400);
+        session().heartTimer = 0;
+        startPlay(c.request);
+        step(6);
+        EXPECT_EQ(profile->getHeartCount(), c.heartsAfter);
+        EXPECT_NEAR(profile->getHeartTimer(), c.timerAfterStart + 5, 0.1f);
+    }
+}
+
+// The bot's plays of one level with one seed, one after another in one process, are the same
+// play: nothing of a play (the input switched off at its end, the bot's own counts) survives into
+// the next.
+TEST_F(SceneRulesTest, RepeatedBotPlaysWithOneSeedEndWithOneScore)
+{
+    std::vector<int> scores;
+    for (int round = 0; round < 3; ++round) {
+        ze::Random::setSource(std::make_unique<ze::SeededRandom>(3));
+        ze::CRandom::setFixedSeed(3);
+        AllUserData* profile = PublicApi::GetInstance()->getUserData();
+        for (int key = 0; key < AllUserData::kPropCount; ++key)
+            profile->allProps[key] = 3;
+        startPlay();
+        startAutoPlayer();
+        for (int frame = 0; frame < 70 * 60 && !box->isGameOver; ++frame)
+            step(1.0f / 60);
+        stopAutoPlayer();
+        ASSERT_TRUE(box->isGameOver);
+        scores.push_back(static_cast<int>(session().curScore));
+    }
+    EXPECT_GT(scores[0], 5000) << "the bot played";
+    EXPECT_EQ(scores[1], scores[0]);
+    EXPECT_EQ(scores[2], scores[0]);
 }

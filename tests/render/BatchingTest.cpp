@@ -324,3 +324,66 @@ TEST_F(BatchingTest, ProgressBarAndRadialShapes)
 }
 
 }  // namespace
+
+namespace {
+
+// Draws the scene once and returns {quads, fully transparent quads}.
+std::pair<unsigned, unsigned> quadsOf(Renderer& renderer, Scene* scene)
+{
+    renderer.beginFrame(Size(540, 960), Rect(0, 0, 540, 960), Size(540, 960));
+    scene->visit(&renderer, AffineTransform::identity());
+    renderer.endFrame();
+    return {renderer.getQuadCount(), renderer.getTransparentQuadCount()};
+}
+
+}  // namespace
+
+// Nothing at a displayed opacity of 0 is drawn, whether its own opacity or a parent's cascade
+// made it so; a child that does not cascade keeps its own opacity and is drawn.
+TEST_F(BatchingTest, NothingAtDisplayedOpacityZeroIsDrawn)
+{
+    struct Case {
+        const char* name;
+        uint8_t parentOpacity;
+        uint8_t childOpacity;
+        bool childCascades;
+        unsigned quads;  // of the parent sprite and its child sprite
+    };
+    const Case cases[] = {
+        {"both shown", 255, 255, true, 2},
+        {"child transparent", 255, 0, true, 1},
+        {"parent transparent, cascading", 0, 255, true, 0},
+        {"parent transparent, child on its own", 0, 255, false, 1},
+        {"faint but visible", 1, 255, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene = Scene::create();
+        Sprite* parent = add(0);
+        parent->setOpacity(c.parentOpacity);
+        Sprite* child = Sprite::createWithTexture(m_textures[1].get());
+        child->setCascadeOpacityEnabled(c.childCascades);
+        parent->setCascadeOpacityEnabled(c.childCascades);
+        child->setOpacity(c.childOpacity);
+        parent->addChild(child);
+        const auto [quads, transparent] = quadsOf(m_renderer, m_scene.get());
+        EXPECT_EQ(quads, c.quads);
+        EXPECT_EQ(transparent, 0u);
+    }
+}
+
+// The frame statistics count the quads whose four corners are transparent (a colour quad drawn
+// at alpha 0 by hand still reaches the renderer).
+TEST_F(BatchingTest, TransparentQuadsAreCountedInTheFrameStatistics)
+{
+    m_renderer.beginFrame(Size(540, 960), Rect(0, 0, 540, 960), Size(540, 960));
+    Quad clear;
+    clear.bl.color = clear.br.color = clear.tl.color = clear.tr.color = Color4B(0, 0, 0, 0);
+    Quad half = clear;
+    half.tr.color = Color4B(0, 0, 0, 1);
+    for (const Quad& q : {clear, half, clear})
+        m_renderer.addQuad(q, RenderState());
+    m_renderer.endFrame();
+    EXPECT_EQ(m_renderer.getQuadCount(), 3u);
+    EXPECT_EQ(m_renderer.getTransparentQuadCount(), 2u);
+}

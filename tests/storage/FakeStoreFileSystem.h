@@ -36,13 +36,15 @@ public:
         arm(-1, -1);
     }
 
-    bool readFile(const std::string& path, std::string& out) override
+    ReadResult readFile(const std::string& path, size_t limit, std::string& out) override
     {
         auto it = files.find(path);
         if (it == files.end())
-            return false;
+            return ReadResult::Missing;
+        if (it->second.size() > limit)
+            return ReadResult::TooLarge;
         out = it->second;
-        return true;
+        return ReadResult::Read;
     }
     bool exists(const std::string& path) override { return files.count(path) != 0; }
     bool writeFile(const std::string& path, const std::string& data) override

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "FakeStoreFileSystem.h"
 #include "engine/storage/StoreCodec.h"
@@ -45,6 +47,16 @@ std::string storeText(int gold)
     values["sGoldCount"] = gold;
     values["strUserName"] = std::string("ana");
     return ze::StoreCodec::encode(values);
+}
+
+// A store file around any body, with a header and checksum that match it.
+std::string storeFileOf(const std::string& body)
+{
+    const std::string good = storeText(0);
+    const std::string magic = good.substr(0, good.find(' '));
+    char header[96];
+    std::snprintf(header, sizeof header, "%s 1 %zu %08x\n", magic.c_str(), body.size(), static_cast<unsigned>(ze::StoreCodec::crc32(body)));
+    return header + body;
 }
 
 }  // namespace
@@ -113,7 +125,11 @@ TEST(UserDefault, LoadsTheNewestIntactCopy)
         int gold;  // -1: defaults
     };
     const std::string good5 = storeText(5), good9 = storeText(9);
+    const size_t deep = 200000;  // enough to run a recursive parser's stack out
     const Case cases[] = {
+        {"deeply nested newest", storeFileOf("{\"sGoldCount\": " + std::string(deep, '[') + std::string(deep, ']') + "}\n"), good5,
+         LoadState::Recovered, 5},
+        {"deeply nested root", storeFileOf(std::string(deep, '[') + std::string(deep, ']') + "\n"), good5, LoadState::Recovered, 5},
         {"intact newest", good9, good5, LoadState::Loaded, 9},
         {"truncated newest", good9.substr(0, good9.size() - 3), good5, LoadState::Recovered, 5},
         {"garbage newest", std::string("\x7f\x01garbage\n\n{{{", 13), good5, LoadState::Recovered, 5},
@@ -221,5 +237,47 @@ TEST(UserDefault, AFailedStepIsReportedAndTheNextFlushSucceeds)
         UserDefault restarted("/data", disk);
         EXPECT_EQ(restarted.getLoadState(), LoadState::Loaded);
         EXPECT_EQ(restarted.getIntegerForKey("gold"), 3);
+    }
+}
+
+// Something other than a small regular file in a store file's place is a broken store: refused
+// without waiting on it or reading it whole, logged, and passed over for the other copy.
+TEST(UserDefault, ASpecialOrOversizedFileIsABrokenStore)
+{
+    struct Case {
+        const char* kind;
+        bool newestSpecial;  // the newest file is special and the backup holds gold 5; else the
+                             // backup is special and the newest file is scribbled over
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"fifo", true, "it is not a regular file"},     {"zeros", true, "it is not a regular file"},
+        {"folder", true, "it is not a regular file"},   {"oversized", true, "it holds more than"},
+        {"fifo", false, "it is not a regular file"},    {"zeros", false, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << (c.newestSpecial ? " newest" : " backup"));
+        TempFolder folder;
+        const std::string newestName = UserDefault::kFileName;
+        const std::string backupName = newestName + ".bak";
+        const std::string special = folder.path(c.newestSpecial ? newestName : backupName);
+        folder.write(c.newestSpecial ? backupName : newestName, c.newestSpecial ? storeText(5) : "scribbled");
+        const std::string kind = c.kind;
+        if (kind == "fifo")
+            ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+        else if (kind == "zeros")
+            fs::create_symlink("/dev/zero", special);
+        else if (kind == "folder")
+            fs::create_directory(special);
+        else
+            folder.write(newestName, storeText(9) + std::string(UserDefault::kMaxFileBytes, ' '));
+        UserDefault store(folder.path());
+        EXPECT_EQ(store.getLoadState(), c.newestSpecial ? LoadState::Recovered : LoadState::Unreadable);
+        EXPECT_EQ(store.getIntegerForKey("sGoldCount", -1), c.newestSpecial ? 5 : -1);
+        EXPECT_NE(store.getLoadProblem().find(c.problem), std::string::npos) << store.getLoadProblem();
+        // Saving sets a broken newest file aside and keeps working.
+        store.setIntegerForKey("sGoldCount", 6);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(UserDefault(folder.path()).getIntegerForKey("sGoldCount"), 6);
     }
 }
