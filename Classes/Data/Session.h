@@ -43,6 +43,7 @@ struct SessionValues {
     int historyLevel = 1;
     int nextLevel = 0;
     int openGateGoal = 0;
+    int newlyUnlocked = 0;  // the level the last play unlocked, until the map has shown it (0 none)
     int curChallengeType = -1;
     LevelStruct curLevelData;
     int goalSum = 0;

@@ -118,8 +118,10 @@ PlayCredit ResultCredit::creditPlay(bool won)
             }
         }
         const int next = std::min(s.curLevel + 1, s.maxLevel);
-        if (data->getHistoryLevel() < next)
+        if (data->getHistoryLevel() < next) {
             data->setHistoryLevel(next);
+            s.newlyUnlocked = next;
+        }
         s.historyLevel = std::max(s.historyLevel, data->getHistoryLevel());
         credit.unlockedLevels = data->getHistoryLevel();
     }

@@ -1,6 +1,7 @@
 #include "Host/HostCallsOut.h"
 
 #include "Host/HostBridge.h"
+#include "engine/base/Log.h"
 
 void IsMusicOn()
 {
@@ -24,6 +25,7 @@ void moreGame()
 
 void showAdvertisement(int place)
 {
+    ze::log("showAdvertisement(%d)", place);
     HostBridge::instance().calls().showAdvertisement(place);
 }
 

@@ -7,6 +7,7 @@
 #include "Data/Session.h"
 #include "Data/SoundManager.h"
 #include "Effects/HeartClock.h"
+#include "Host/HostCallsOut.h"
 #include "Scene/LoadScene.h"
 #include "Scene/PlayNodes.h"
 #include "engine/actions/Actions.h"
@@ -57,6 +58,7 @@ bool GameScene::init()
     initData();
     fitToScreen();
     setTag(kLayerTag);
+    showAdvertisement(kPlayAdvertisement);
     return true;
 }
 
@@ -261,7 +263,7 @@ void GameScene::pauseCallback()
     if (!PlayNodes::openDialog(m_dialogLayer, LAYER_PAUSE, 0, kPauseTag))
         resumeGame();
     else if (!wasOpen)
-        PlayNodes::showAdvertisement(1003);
+        showAdvertisement(kPauseAdvertisement);
 }
 
 void GameScene::addTimeCallback(int offer)

@@ -36,6 +36,9 @@ enum OperateFlag {
 class GameScene : public ze::Layer, public GameBoxDelegate, public GiftBagHost, private PlayHost {
 public:
     static constexpr int kLayerTag = 13;
+    // The host's advertisement places of the play scene's set-up and of the pause menu.
+    static constexpr int kPlayAdvertisement = 1002;
+    static constexpr int kPauseAdvertisement = 1003;
     static constexpr int kResultTag = 123;
     static constexpr int kPauseTag = 124;
     static constexpr int kAddTimeTag = 125;

@@ -163,9 +163,17 @@ void MapScene::initMapPos()
     m_scroll->setInnerContainerPosition(ze::Vec2(0, y));
 }
 
+int MapScene::shownHistoryLevel() const
+{
+    const int stored = std::clamp(profile()->getHistoryLevel(), 1, session().maxLevel);
+    // The result screen saves the unlock at once; the map still shows that level locked until
+    // moving on unlocks it before the player's eyes.
+    return session().newlyUnlocked == stored && stored > 1 ? stored - 1 : stored;
+}
+
 void MapScene::initPaths()
 {
-    session().historyLevel = std::clamp(profile()->getHistoryLevel(), 1, session().maxLevel);
+    session().historyLevel = shownHistoryLevel();
     for (int i = 0; i < session().historyLevel - 1; ++i)
         buildPaths(buttonCentre(i), buttonCentre(i + 1));
 }
@@ -184,7 +192,7 @@ void MapScene::updatePaths()
 
 void MapScene::initButtons()
 {
-    session().historyLevel = std::clamp(profile()->getHistoryLevel(), 1, session().maxLevel);
+    session().historyLevel = shownHistoryLevel();
     for (int i = 0; i < session().maxLevel; ++i) {
         ze::ui::Button* button = getLevelButton(i);
         if (!button)
@@ -280,6 +288,7 @@ void MapScene::moveMarker(int index, float seconds, bool fadeIn, std::function<v
 void MapScene::comeBackFromPlay()
 {
     Session& s = session();
+    s.newlyUnlocked = 0;
     if (s.nextLevel == 1 && s.curLevel >= s.maxLevel) {
         // There is no level after the last: the map stays on it, and the request is spent so
         // that a later visit does not move on by itself. A replay is still a replay.

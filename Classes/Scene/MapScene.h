@@ -41,6 +41,8 @@ public:
     void onEnterTransitionDidFinish() override;
 
     void initMapPos();
+    // The highest unlocked level as the map shows it on opening.
+    int shownHistoryLevel() const;
     void initPaths();
     void buildPaths(const ze::Vec2& from, const ze::Vec2& to);
     void updatePaths();

@@ -78,8 +78,6 @@ void PlayNodes::tintByHue(ze::Node* effect, float hue)
     effect->setColor(ze::Color3B(channel(0), channel(-2.094f), channel(2.094f)));
 }
 
-void PlayNodes::showAdvertisement(int id) { ze::log("showAdvertisement(%d)", id); }
-
 std::string PlayNodes::format(const char* pattern, int value)
 {
     char text[96];

@@ -30,7 +30,6 @@ public:
     static std::string getText(const ze::Node* label);
     // Tints an effect by a hue rotation (radians) of its fruit colour.
     static void tintByHue(ze::Node* effect, float hue);
-    static void showAdvertisement(int id);
     // A picture, font or label text numbered by printf pattern.
     static std::string format(const char* pattern, int value);
     static std::string format(const char* pattern, int a, int b);

@@ -417,3 +417,19 @@ TEST_F(MapSceneTest, GiftBagIsNotRolledWhileTheGatesAreStillToOpen)
 }
 
 }  // namespace
+
+// The result screen has saved the unlock already; coming back to move on, the map opens with the
+// new level still locked and unlocks it as the marker moves on, once.
+TEST_F(MapSceneTest, MovingOnAfterTheResultSavedTheUnlockStillShowsItHappen)
+{
+    setPlayer(6, 5);
+    session().newlyUnlocked = 6;
+    session().nextLevel = 1;
+    ASSERT_NE(openMap(), nullptr);
+    step(1.3f);
+    EXPECT_EQ(session().newlyUnlocked, 0) << "shown once";
+    EXPECT_TRUE(map->getLevelButton(5)->isEnabled()) << "unlocked as the marker moves on";
+    EXPECT_EQ(session().historyLevel, 6);
+    EXPECT_EQ(profile()->getHistoryLevel(), 6);
+    EXPECT_TRUE(logged("__curLevel = 6"));
+}
