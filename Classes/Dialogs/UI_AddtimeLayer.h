@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dialogs/ShopOpener.h"
 #include "engine/scene/Layer.h"
 
 namespace ze {
@@ -15,7 +16,7 @@ enum KADDTIME { KADDTIME_0 = 0, KADDTIME_1 = 1, KADDTIME_2 = 2 };
 // on a ring round its buy button; when the count runs out the offer lapses and the play goes on
 // to its end. A player short of gold is sent to the mall over the offer, and the count waits
 // until the mall closes.
-class UI_AddtimeLayer : public ze::Layer {
+class UI_AddtimeLayer : public ze::Layer, public ShopOpener {
 public:
     static constexpr int kPrice = 50;
     static constexpr int kSeconds = 40;
@@ -34,7 +35,7 @@ public:
     // Opens the mall over the offer; false when there is no mall to open.
     bool addMall();
     // The mall has closed: the count goes on from where it stopped and the offer shows again.
-    void resumeLabel();
+    void resumeLabel() override;
 
     int getOffer() const { return m_offer; }
     ze::Node* getPanelMain() const { return m_panelMain; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Data/PublicApi.h"
+#include "Dialogs/ShopOpener.h"
 #include "Scene/GiftBagHost.h"
 #include "Scene/SceneChange.h"
 #include "engine/scene/Layer.h"
@@ -17,7 +18,7 @@ enum KISLOCK { KISLOCK_LOCKED = 0, KISLOCK_OPEN = 1 };
 // panel (target, gold reward, the challenge props in stock); its start button costs 50 gold (the
 // very first challenge is free), flies coins into the panel and starts the play. Coming back from
 // a play it unlocks the next type after a win and reopens the panel the result screen asked for.
-class UI_ChallengeLayer : public ze::Layer, public GiftBagHost {
+class UI_ChallengeLayer : public ze::Layer, public GiftBagHost, public ShopOpener {
 public:
     static constexpr int kLayerTag = ScreenTag::Challenge;
     static constexpr int kTypes = 8;
@@ -37,10 +38,10 @@ public:
     void initUnlock();
     void initPanel();
     // Redraws the stock of every prop slot (after a purchase in the buy dialog).
-    void updatePanel();
+    void updatePanel() override;
     void initButtons();
     void initGold() override;
-    void initHeart();
+    void initHeart() override;
     void updateLock();
     void lockAct();
     void onClickUnlock(int type, KISLOCK lock);
