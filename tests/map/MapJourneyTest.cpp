@@ -91,8 +91,8 @@ TEST(MapJourney, ANewPlayersBotReachesTheMapReadsTheStoryAndPicksLevelOne)
     // Each try a new player: a run stopped during the first wheel turn has used up the turn.
     std::unique_ptr<BinaryRun> early;
     bool mapOpen = false;
-    // The first wheel turn (about 12 s) comes before the map.
-    for (double seconds = 2; seconds <= 24 && !mapOpen; seconds += 0.5) {
+    // The first wheel turn (about 12 s) comes before the map: no try before 10 s can reach it.
+    for (double seconds = 10; seconds <= 24 && !mapOpen; seconds += 0.5) {
         early = std::make_unique<BinaryRun>("early" + std::to_string(static_cast<int>(seconds * 2)));
         early->run("--autoplay", seconds);
         mapOpen = early->logged("count=25");
