@@ -108,8 +108,8 @@ TEST(MapJourney, ANewPlayersBotReachesTheMapReadsTheStoryAndPicksLevelOne)
     EXPECT_EQ(whole.named("colorBg"), 0);
     EXPECT_EQ(whole.named("Panel_color"), 0);
     // Level 1 picked: the marker stands on the map, or the bot has pressed Play on the level's
-    // gates dialog and the play (tag 13) has taken the map's place.
-    EXPECT_EQ(whole.count([](const rapidjson::Value& node) { return node["tag"].GetInt() == 33 || node["tag"].GetInt() == 13; }), 1);
+    // gates dialog and the play (tag 13) is taking the map's place (both are up while it fades in).
+    EXPECT_GE(whole.count([](const rapidjson::Value& node) { return node["tag"].GetInt() == 33 || node["tag"].GetInt() == 13; }), 1);
     EXPECT_NE(whole.profile().find("\"sCurLevel\": 1,"), std::string::npos);
 }
 
