@@ -270,8 +270,10 @@ void UI_OverGateModeLayer::flyReward(int slot, ze::Sprite* picture, const std::f
 {
     ze::ParticleSystem* particles = ze::ParticleSystem::create("huolizhixiaohao1/jinbi_lizi.plist");
     ze::Node* trail = particles ? static_cast<ze::Node*>(particles) : ze::Node::create();
+    // The picture's own frame, not its texture: the pictures live on shared sheets, and the
+    // whole sheet shrunk to a particle draws as coloured noise.
     if (particles && picture && picture->getTexture())
-        particles->setTexture(picture->getTexture());
+        particles->setDisplayFrame(picture->getSpriteFrame());
     trail->setPosition(kTrailStart);
     addChild(trail, 5);
     const float x = kRewardX[slot];

@@ -38,6 +38,7 @@ public:
     void setTextureWithRect(Texture2D* texture, const Rect& rect);
     void setDisplayFrame(SpriteFrame* frame);
     Texture2D* getTexture() const { return m_texture.get(); }
+    const Rect& getTextureRect() const { return m_textureRect; }
 
     void setPositionType(PositionType type) { m_positionType = type; }
     PositionType getPositionType() const { return m_positionType; }

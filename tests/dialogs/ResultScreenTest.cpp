@@ -11,6 +11,9 @@
 #include "Scene/GameScene.h"
 #include "Scene/LoadScene.h"
 #include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
 
@@ -182,6 +185,8 @@ TEST_F(ResultTest, ExitOnTheFirstResponsiveFrameLosesNothing)
 
 TEST_F(ResultTest, AWinCountsTheScorePlaysThreeStarsAndShowsTheRewards)
 {
+    // The reward pictures come from the shared sheet, as after the launch loads.
+    ASSERT_TRUE(ze::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("f_assert0.plist"));
     playLevelFive(31327);
     UI_OverGateModeLayer* result = showResult(KGATEMODE_s);
     ASSERT_NE(result, nullptr);
@@ -195,8 +200,22 @@ TEST_F(ResultTest, AWinCountsTheScorePlaysThreeStarsAndShowsTheRewards)
     EXPECT_EQ(text(find(result, "zi_score"), "label"), "31327") << "the count comes to rest on the score";
     waitForButtons(result);
     EXPECT_NEAR(result->getChildren().front()->getPositionY(), 0, 0.01f) << "the card has dropped into place";
-    // The rewards land 1.3 s after the closing step, with their pictures and amounts.
-    step(1.4f);
+    // The rewards fly in as trails of their own pictures (one frame of a shared sheet, never the
+    // whole sheet), and land 1.3 s after the closing step with their pictures and amounts.
+    step(0.5f);
+    int trails = 0, sheetFrames = 0;
+    for (ze::Node* child : result->getChildren()) {
+        auto* trail = dynamic_cast<ze::ParticleSystem*>(child);
+        if (!trail || !trail->getTexture())
+            continue;
+        ++trails;
+        const ze::Rect& rect = trail->getTextureRect();
+        EXPECT_GT(rect.size.width, 0);
+        sheetFrames += rect.size.width < trail->getTexture()->getContentSize().width;
+    }
+    EXPECT_EQ(trails, 3) << "every reward is in flight";
+    EXPECT_EQ(sheetFrames, 1) << "the prop's picture is one frame of the sheet";
+    step(0.9f);
     ze::Node* award = find(result, "award");
     const char* expected[] = {"X12", "X1", "X2"};
     for (int i = 0; i < 3; ++i) {
