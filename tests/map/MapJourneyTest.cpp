@@ -1,6 +1,10 @@
 // The map through the game binary: a new player's first launch played by the bot, from the
 // loading screen through the title to the map, its story and level 1; and a returning player's
 // map opened directly, its paths and its heart clock.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +53,8 @@ public:
     }
 
     bool logged(const std::string& line) const { return m_log.find(line) != std::string::npos; }
+    const std::string& log() const { return m_log; }
+    std::string tree() const { return read("tree.json"); }
 
     // How many nodes of the tree dump satisfy test.
     int count(const std::function<bool(const rapidjson::Value&)>& test) const { return count(m_tree["tree"], test); }
@@ -87,23 +93,29 @@ private:
 
 TEST(MapJourney, ANewPlayersBotReachesTheMapReadsTheStoryAndPicksLevelOne)
 {
-    // The moment the map is up: the story is on show, nothing picked yet.
-    // Each try a new player: a run stopped during the first wheel turn has used up the turn.
+    // The moment the map is up: the story is on show, nothing picked yet. A headless run does
+    // the same in the same game time on any machine, so the first run that ends with the map up
+    // finds that moment. Each try a new player: a run stopped during the first wheel turn has
+    // used up the turn.
     std::unique_ptr<BinaryRun> early;
     bool mapOpen = false;
     // The first wheel turn (about 12 s) comes before the map: no try before 10 s can reach it.
-    for (double seconds = 10; seconds <= 24 && !mapOpen; seconds += 0.5) {
-        early = std::make_unique<BinaryRun>("early" + std::to_string(static_cast<int>(seconds * 2)));
-        early->run("--autoplay", seconds);
+    double mapUpAt = 10;
+    for (; mapUpAt <= 24; mapUpAt += 0.5) {
+        early = std::make_unique<BinaryRun>("early" + std::to_string(static_cast<int>(mapUpAt * 2)));
+        early->run("--autoplay", mapUpAt);
         mapOpen = early->logged("count=25");
+        if (mapOpen)
+            break;
     }
     ASSERT_TRUE(mapOpen) << "the bot never reached the map";
     EXPECT_FALSE(early->logged("button = 0"));
     EXPECT_EQ(early->named("colorBg"), 1);
     EXPECT_EQ(early->named("storyPage"), 1);
 
+    // The story takes the bot about three seconds; level 1's play lasts far longer than the rest.
     BinaryRun whole("whole");
-    whole.run("--autoplay", 20);
+    whole.run("--autoplay", mapUpAt + 6);
     EXPECT_TRUE(whole.logged("button = 0"));
     EXPECT_EQ(whole.named("colorBg"), 0);
     EXPECT_EQ(whole.named("Panel_color"), 0);
@@ -111,6 +123,52 @@ TEST(MapJourney, ANewPlayersBotReachesTheMapReadsTheStoryAndPicksLevelOne)
     // gates dialog and the play (tag 13) is taking the map's place (both are up while it fades in).
     EXPECT_GE(whole.count([](const rapidjson::Value& node) { return node["tag"].GetInt() == 33 || node["tag"].GetInt() == 13; }), 1);
     EXPECT_NE(whole.profile().find("\"sCurLevel\": 1,"), std::string::npos);
+}
+
+// A name service that takes connections and never answers: each check runs into the client's
+// time-out, seconds of wall time later.
+class SilentService {
+public:
+    SilentService() : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_socket, 8) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    ~SilentService()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    SilentService(const SilentService&) = delete;
+    SilentService& operator=(const SilentService&) = delete;
+
+    const std::string& url() const { return m_url; }
+
+private:
+    int m_socket;
+    std::string m_url;
+};
+
+TEST(MapJourney, ANewPlayersRunIsTheSameWhetherTheNameServiceAnswersAtOnceOrLate)
+{
+    // A headless run steps fixed frames as fast as it can: a reply that takes wall time must still
+    // land on the same frame, or how loaded the machine is decides what the run does.
+    SilentService silent;
+    ASSERT_FALSE(silent.url().empty());
+    BinaryRun refused("refused");
+    refused.run("--autoplay --names-url http://127.0.0.1:1", 20);
+    BinaryRun late("late");
+    late.run("--autoplay --names-url " + silent.url(), 20);
+    EXPECT_TRUE(refused.logged("button = 0"));
+    EXPECT_TRUE(late.logged("timed out")) << late.log();
+    EXPECT_TRUE(late.logged("button = 0")) << "the time-out held the first login up";
+    EXPECT_EQ(late.tree(), refused.tree());
 }
 
 TEST(MapJourney, OpenedMapDrawsThePathsOfTheUnlockedLevels)
