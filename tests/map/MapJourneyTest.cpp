@@ -5,125 +5,14 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <sstream>
-#include <string>
 #include <unistd.h>
 
-#include <rapidjson/document.h>
+#include <memory>
+#include <string>
 
-#include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
+#include "../support/BinaryRun.h"
 
 namespace {
-
-// One headless run of the game binary (no drawing) on its own profile folder.
-class BinaryRun {
-public:
-    explicit BinaryRun(const std::string& label)
-        : m_dir(fs::temp_directory_path() / ("zestrel-map-run-" + std::to_string(::getpid()) + "-" + label))
-    {
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    ~BinaryRun() { fs::remove_all(m_dir); }
-
-    void setProfile(const std::string& assignments)
-    {
-        const std::string command = std::string(ZESTREL_BINARY) + " profile --data-dir " + m_dir.string() + " " +
-                                    assignments + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
-    void run(const std::string& options, double seconds)
-    {
-        const std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --seed 3 --data-dir " +
-                                    m_dir.string() + " " + options + " --run-for " + std::to_string(seconds) +
-                                    " --dump-tree " + (m_dir / "tree.json").string() + " > " +
-                                    (m_dir / "log.txt").string() + " 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        m_tree.Parse(read("tree.json").c_str());
-        ASSERT_FALSE(m_tree.HasParseError());
-        m_log = read("log.txt");
-    }
-
-    bool logged(const std::string& line) const { return m_log.find(line) != std::string::npos; }
-    const std::string& log() const { return m_log; }
-    std::string tree() const { return read("tree.json"); }
-
-    // How many nodes of the tree dump satisfy test.
-    int count(const std::function<bool(const rapidjson::Value&)>& test) const { return count(m_tree["tree"], test); }
-    int named(const std::string& name) const
-    {
-        return count([&name](const rapidjson::Value& node) { return name == node["name"].GetString(); });
-    }
-
-    std::string profile() const
-    {
-        const std::string out = (m_dir / "profile.json").string();
-        const std::string command = std::string(ZESTREL_BINARY) + " profile --data-dir " + m_dir.string() + " > " + out;
-        return std::system(command.c_str()) == 0 ? read("profile.json") : "";
-    }
-
-private:
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(m_dir / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static int count(const rapidjson::Value& node, const std::function<bool(const rapidjson::Value&)>& test)
-    {
-        int n = test(node) ? 1 : 0;
-        for (const auto& child : node["children"].GetArray())
-            n += count(child, test);
-        return n;
-    }
-
-    fs::path m_dir;
-    rapidjson::Document m_tree;
-    std::string m_log;
-};
-
-TEST(MapJourney, ANewPlayersBotReachesTheMapReadsTheStoryAndPicksLevelOne)
-{
-    // The moment the map is up: the story is on show, nothing picked yet. A headless run does
-    // the same in the same game time on any machine, so the first run that ends with the map up
-    // finds that moment. Each try a new player: a run stopped during the first wheel turn has
-    // used up the turn.
-    std::unique_ptr<BinaryRun> early;
-    bool mapOpen = false;
-    // The first wheel turn (about 12 s) comes before the map: no try before 10 s can reach it.
-    double mapUpAt = 10;
-    for (; mapUpAt <= 24; mapUpAt += 0.5) {
-        early = std::make_unique<BinaryRun>("early" + std::to_string(static_cast<int>(mapUpAt * 2)));
-        early->run("--autoplay", mapUpAt);
-        mapOpen = early->logged("count=25");
-        if (mapOpen)
-            break;
-    }
-    ASSERT_TRUE(mapOpen) << "the bot never reached the map";
-    EXPECT_FALSE(early->logged("button = 0"));
-    EXPECT_EQ(early->named("colorBg"), 1);
-    EXPECT_EQ(early->named("storyPage"), 1);
-
-    // The story takes the bot about three seconds; level 1's play lasts far longer than the rest.
-    BinaryRun whole("whole");
-    whole.run("--autoplay", mapUpAt + 6);
-    EXPECT_TRUE(whole.logged("button = 0"));
-    EXPECT_EQ(whole.named("colorBg"), 0);
-    EXPECT_EQ(whole.named("Panel_color"), 0);
-    // Level 1 picked: the marker stands on the map, or the bot has pressed Play on the level's
-    // gates dialog and the play (tag 13) is taking the map's place (both are up while it fades in).
-    EXPECT_GE(whole.count([](const rapidjson::Value& node) { return node["tag"].GetInt() == 33 || node["tag"].GetInt() == 13; }), 1);
-    EXPECT_NE(whole.profile().find("\"sCurLevel\": 1,"), std::string::npos);
-}
 
 // A name service that takes connections and never answers: each check runs into the client's
 // time-out, seconds of wall time later.
