@@ -22,6 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -150,6 +151,8 @@ int runGame(const LaunchOptions& options)
     }
     ze::Application::RunOptions run;
     run.fixedStep = options.headless;
+    // A fixed-step run is repeatable only if every reply (the name check) lands on the same frame.
+    ze::HttpClient::getInstance()->setWaitForReplies(run.fixedStep);
     run.runForSeconds = options.runFor;
     run.beforeFrame = [&](double gameTime) {
         if (script)

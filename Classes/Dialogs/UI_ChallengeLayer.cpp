@@ -457,10 +457,12 @@ void UI_ChallengeLayer::returnFromPlay(int openGateGoal)
         return;
     }
     ze::RefPtr<UI_ChallengeLayer> self(this);
-    runAction(ze::Sequence::create(ze::DelayTime::create(kUnlockSeconds), ze::CallFunc::create([self] {
-                                       self->onClickUnlock(session().curChallengeType, KISLOCK_OPEN);
-                                   }),
-                                   nullptr));
+    ze::Action* wait = ze::Sequence::create(ze::DelayTime::create(kUnlockSeconds), ze::CallFunc::create([self] {
+                                                self->onClickUnlock(session().curChallengeType, KISLOCK_OPEN);
+                                            }),
+                                            nullptr);
+    wait->setTag(kUnlockWaitTag);
+    runAction(wait);
 }
 
 void UI_ChallengeLayer::updateLock()

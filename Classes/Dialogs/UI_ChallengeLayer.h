@@ -31,6 +31,7 @@ public:
     static constexpr int kPulseTag = 1;
     // How long the lock of a newly unlocked type takes to break before its panel opens.
     static constexpr float kUnlockSeconds = 2.1333334f;
+    static constexpr int kUnlockWaitTag = 2;
 
     static UI_ChallengeLayer* create();
     bool init() override;
@@ -60,6 +61,8 @@ public:
     int slotProp(int slot) const { return m_slots[slot][1]; }
 
     bool isBusy() const { return m_busy; }
+    // True while a newly unlocked type's lock breaks, before its panel opens.
+    bool isUnlocking() const { return getActionByTag(kUnlockWaitTag) != nullptr; }
     ze::Node* getPanelMain() const { return m_panelMain; }
     // The detail panel's layout and its body.
     ze::Node* getDetail() const { return m_detail; }

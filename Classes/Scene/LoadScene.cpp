@@ -5,6 +5,7 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
+#include "Data/Session.h"
 #include "Data/SoundManager.h"
 #include "Dialogs/ShopLedger.h"
 #include "Host/HostBridge.h"
@@ -272,6 +273,12 @@ void LoadScene::openLaunchScreen()
     ze::log("LoadScene: %d items loaded in %d frames, the longest %.2f ms of CPU", m_loadTotal, m_frames,
             m_longestFrameCpu * 1000);
 
+    // A launch straight onto a mode's home screen enters that mode, as the title's buttons do:
+    // the plays started there are of that mode.
+    if (s_launchScreen == ScreenTag::Map)
+        session().curMode = CurMode_gate;
+    else if (s_launchScreen == ScreenTag::Challenge)
+        session().curMode = CurMode_challenge;
     ze::Layer* screen = ScreenRegistry::create(s_launchScreen);
     if (!screen) {
         ze::log("LoadScene: nothing to open after the launch; the loading screen stays");

@@ -58,7 +58,9 @@ void ChallengeBot::stop() { ze::Director::getInstance()->getScheduler()->unsched
 
 ze::Node* ChallengeBot::choose(const UI_ChallengeLayer& screen)
 {
-    if (screen.isBusy() || screen.getChildByTag(UI_ChallengeLayer::kMallTag) || screen.getChildByTag(UI_ChallengeLayer::kBuyTag))
+    // A player watches a lock break before picking a type.
+    if (screen.isBusy() || screen.isUnlocking() || screen.getChildByTag(UI_ChallengeLayer::kMallTag) ||
+        screen.getChildByTag(UI_ChallengeLayer::kBuyTag))
         return nullptr;
     if (ze::Node* guide = screen.getGuide())
         return guide->getChildByName(LoadScene::kMaskSpotName);

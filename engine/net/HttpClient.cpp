@@ -92,6 +92,12 @@ void HttpClient::setScheduler(Scheduler* scheduler)
     m_scheduler = scheduler;
 }
 
+void HttpClient::setWaitForReplies(bool wait)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_waitForReplies = wait;
+}
+
 void HttpClient::setDispatcher(Dispatcher dispatcher)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -164,11 +170,12 @@ void HttpClient::send(HttpRequest request)
     }
     if (job.scheduler)
         job.scheduler->retain();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(std::move(job));
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const unsigned long long number = job.number = ++m_sent;
+    m_queue.push_back(std::move(job));
     m_wake.notify_one();
+    if (m_waitForReplies)
+        m_handedOver.wait(lock, [&] { return m_lastHandedOver >= number; });
 }
 
 void HttpClient::run()
@@ -191,7 +198,13 @@ void HttpClient::run()
                 return;
             }
         }
+        const unsigned long long number = job.number;
         deliver(std::move(job), std::move(response));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lastHandedOver = number;
+        }
+        m_handedOver.notify_all();
     }
 }
 

@@ -44,6 +44,11 @@ public:
     // must outlive the client or be replaced first).
     void setScheduler(Scheduler* scheduler);
 
+    // With wait, send returns only once the reply has been handed to the main thread, so that its
+    // callback runs at the next dispatch or scheduler update however long the exchange took: a
+    // fixed-step run then sees every reply on the same frame, as it sees every decoded texture.
+    void setWaitForReplies(bool wait);
+
     // Queues the request; its callback runs exactly once, also on failure (a request still queued
     // or in flight when the client is destroyed is dropped without a callback).
     void send(HttpRequest request);
@@ -64,6 +69,7 @@ private:
         // Retained on the main thread at send time and released there by the completion (or by
         // the destructor for a dropped request): Ref counts are not thread-safe.
         Scheduler* scheduler = nullptr;
+        unsigned long long number = 0;  // in the order sent
     };
     void run();
     HttpResponse perform(const Job& job);
@@ -71,6 +77,10 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_handedOver;
+    unsigned long long m_sent = 0;
+    unsigned long long m_lastHandedOver = 0;
+    bool m_waitForReplies = false;
     std::deque<Job> m_queue;
     std::deque<Job> m_dropped;  // requests cut off by the shutdown
     bool m_stopping = false;

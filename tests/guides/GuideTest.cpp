@@ -14,8 +14,6 @@
 
 namespace {
 
-AllUserData* profile() { return PublicApi::GetInstance()->getUserData(); }
-
 // A first play whose start banner runs as in the game; the tutorial counters decide the guides.
 class GuideFixture : public PlayFixture {
 protected:

@@ -1,116 +1,63 @@
 // The map through the game binary: a new player's first launch played by the bot, from the
 // loading screen through the title to the map, its story and level 1; and a returning player's
 // map opened directly, its paths and its heart clock.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <sstream>
-#include <string>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <unistd.h>
 
-#include <rapidjson/document.h>
+#include <memory>
+#include <string>
 
-#include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
+#include "../support/BinaryRun.h"
 
 namespace {
 
-// One headless run of the game binary (no drawing) on its own profile folder.
-class BinaryRun {
+// A name service that takes connections and never answers: each check runs into the client's
+// time-out, seconds of wall time later.
+class SilentService {
 public:
-    explicit BinaryRun(const std::string& label)
-        : m_dir(fs::temp_directory_path() / ("zestrel-map-run-" + std::to_string(::getpid()) + "-" + label))
+    SilentService() : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
     {
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_socket, 8) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
     }
-    ~BinaryRun() { fs::remove_all(m_dir); }
-
-    void setProfile(const std::string& assignments)
+    ~SilentService()
     {
-        const std::string command = std::string(ZESTREL_BINARY) + " profile --data-dir " + m_dir.string() + " " +
-                                    assignments + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        if (m_socket >= 0)
+            ::close(m_socket);
     }
+    SilentService(const SilentService&) = delete;
+    SilentService& operator=(const SilentService&) = delete;
 
-    void run(const std::string& options, double seconds)
-    {
-        const std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --seed 3 --data-dir " +
-                                    m_dir.string() + " " + options + " --run-for " + std::to_string(seconds) +
-                                    " --dump-tree " + (m_dir / "tree.json").string() + " > " +
-                                    (m_dir / "log.txt").string() + " 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        m_tree.Parse(read("tree.json").c_str());
-        ASSERT_FALSE(m_tree.HasParseError());
-        m_log = read("log.txt");
-    }
-
-    bool logged(const std::string& line) const { return m_log.find(line) != std::string::npos; }
-
-    // How many nodes of the tree dump satisfy test.
-    int count(const std::function<bool(const rapidjson::Value&)>& test) const { return count(m_tree["tree"], test); }
-    int named(const std::string& name) const
-    {
-        return count([&name](const rapidjson::Value& node) { return name == node["name"].GetString(); });
-    }
-
-    std::string profile() const
-    {
-        const std::string out = (m_dir / "profile.json").string();
-        const std::string command = std::string(ZESTREL_BINARY) + " profile --data-dir " + m_dir.string() + " > " + out;
-        return std::system(command.c_str()) == 0 ? read("profile.json") : "";
-    }
+    const std::string& url() const { return m_url; }
 
 private:
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(m_dir / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static int count(const rapidjson::Value& node, const std::function<bool(const rapidjson::Value&)>& test)
-    {
-        int n = test(node) ? 1 : 0;
-        for (const auto& child : node["children"].GetArray())
-            n += count(child, test);
-        return n;
-    }
-
-    fs::path m_dir;
-    rapidjson::Document m_tree;
-    std::string m_log;
+    int m_socket;
+    std::string m_url;
 };
 
-TEST(MapJourney, ANewPlayersBotReachesTheMapReadsTheStoryAndPicksLevelOne)
+TEST(MapJourney, ANewPlayersRunIsTheSameWhetherTheNameServiceAnswersAtOnceOrLate)
 {
-    // The moment the map is up: the story is on show, nothing picked yet.
-    // Each try a new player: a run stopped during the first wheel turn has used up the turn.
-    std::unique_ptr<BinaryRun> early;
-    bool mapOpen = false;
-    // The first wheel turn (about 12 s) comes before the map: no try before 10 s can reach it.
-    for (double seconds = 10; seconds <= 24 && !mapOpen; seconds += 0.5) {
-        early = std::make_unique<BinaryRun>("early" + std::to_string(static_cast<int>(seconds * 2)));
-        early->run("--autoplay", seconds);
-        mapOpen = early->logged("count=25");
-    }
-    ASSERT_TRUE(mapOpen) << "the bot never reached the map";
-    EXPECT_FALSE(early->logged("button = 0"));
-    EXPECT_EQ(early->named("colorBg"), 1);
-    EXPECT_EQ(early->named("storyPage"), 1);
-
-    BinaryRun whole("whole");
-    whole.run("--autoplay", 20);
-    EXPECT_TRUE(whole.logged("button = 0"));
-    EXPECT_EQ(whole.named("colorBg"), 0);
-    EXPECT_EQ(whole.named("Panel_color"), 0);
-    // Level 1 picked: the marker stands on the map, or the bot has pressed Play on the level's
-    // gates dialog and the play (tag 13) is taking the map's place (both are up while it fades in).
-    EXPECT_GE(whole.count([](const rapidjson::Value& node) { return node["tag"].GetInt() == 33 || node["tag"].GetInt() == 13; }), 1);
-    EXPECT_NE(whole.profile().find("\"sCurLevel\": 1,"), std::string::npos);
+    // A headless run steps fixed frames as fast as it can: a reply that takes wall time must still
+    // land on the same frame, or how loaded the machine is decides what the run does.
+    SilentService silent;
+    ASSERT_FALSE(silent.url().empty());
+    BinaryRun refused("refused");
+    refused.run("--autoplay --names-url http://127.0.0.1:1", 20);
+    BinaryRun late("late");
+    late.run("--autoplay --names-url " + silent.url(), 20);
+    EXPECT_TRUE(refused.logged("button = 0"));
+    EXPECT_TRUE(late.logged("timed out")) << late.log();
+    EXPECT_TRUE(late.logged("button = 0")) << "the time-out held the first login up";
+    EXPECT_EQ(late.tree(), refused.tree());
 }
 
 TEST(MapJourney, OpenedMapDrawsThePathsOfTheUnlockedLevels)

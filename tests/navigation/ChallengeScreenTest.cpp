@@ -135,7 +135,10 @@ TEST_F(ChallengeScreenTest, WinningTheNewestTypeUnlocksTheNextBreaksItsLockAndOp
     EXPECT_EQ(session().openGateGoal, 0);
     step(2.0f);
     EXPECT_FALSE(m_screen->getDetail()->isVisible()) << "the lock is still breaking";
+    EXPECT_TRUE(m_screen->isUnlocking());
+    EXPECT_EQ(ChallengeBot::choose(*m_screen), nullptr) << "the bot watches the lock break";
     step(0.25f);
+    EXPECT_FALSE(m_screen->isUnlocking());
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(detail("sure")->isVisible());
     EXPECT_EQ(text(detail("Button0"), "label0"), "8000/");

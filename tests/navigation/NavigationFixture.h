@@ -1,39 +1,26 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "Data/AllUserData.h"
-#include "Data/PublicApi.h"
+#include "../support/GameFixture.h"
 #include "Host/NoHostCalls.h"
 #include "Scene/ScreenRegistry.h"
-#include "engine/math/Vec2.h"
 
-namespace ze {
-class Node;
-class Scene;
-}  // namespace ze
-
-// The navigation screens in-process on the none back-end: the built resources, a fresh profile
-// in a scratch data folder, the session at its start values, a log captured to a file, a manual
-// calendar clock, fixed 1/60 s frames. Screens whose real factory is not wanted (or not built
-// yet) are replaced by plain test layers; the title is the real one.
-class NavigationTest : public ::testing::Test {
+// The navigation screens in-process, each test with a director of its own, a manual calendar
+// clock and every texture decoded on the frame it is asked for. Screens whose real factory is
+// not wanted (or not built yet) are replaced by plain test layers; the title is the real one.
+class NavigationTest : public GameFixture {
 protected:
+    NavigationTest() : GameFixture({"navigation", 11, true}) {}
     void SetUp() override;
     void TearDown() override;
 
-    static AllUserData* user() { return PublicApi::GetInstance()->getUserData(); }
+    static AllUserData* user() { return profile(); }
     static void setNow(const char* localTime);
     // A running scene holding only the screen of tag made by its factory; the screen.
     ze::Node* runScreen(int tag);
-    void step(float seconds);
-    void frame();
-    // A tap through the engine's touch path at the centre of node.
+    // A tap through the engine's touch path at the centre of node, and a frame.
     void tap(ze::Node* node);
+    // The back key, and a frame.
     void pressBack();
-    std::string logText() const;
     static ze::Scene* scene();
 
     // Replaces the factory of tag by one making a plain layer with two children, the first named
@@ -42,8 +29,6 @@ protected:
     // A test double of a dialog of any kind, named "dialog<kind>".
     static ze::Layer* makeDialog(LayerNode kind, int arg);
 
-    std::string m_folder;
-    int m_touchId = 0;
     ScreenRegistry::Factory m_saved[5] = {};
     bool m_replaced[5] = {};
 };

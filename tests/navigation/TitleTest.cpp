@@ -125,7 +125,7 @@ TEST_F(TitleTest, HeartsAreCreditedOnlyAfterTheFirstWheelTurn)
     title = openTitle();
     EXPECT_EQ(user()->getHeartCount(), 8) << "3 + 600 s / 120";
     EXPECT_TRUE(title->isScheduled(HeartClock::kTickKey));
-    ze::UserDefault::getInstance()->reload(m_folder);
+    ze::UserDefault::getInstance()->reload(dataDir());
     EXPECT_EQ(ze::UserDefault::getInstance()->getIntegerForKey("sHeartCount", 0), 8) << "saved at once";
 }
 
@@ -253,7 +253,7 @@ TEST_F(TitleTest, TheChallengeGuideEntersChallengeMode)
     EXPECT_FALSE(find(panel, "starttomap")->isVisible());
     tap(button);
     EXPECT_EQ(session().curMode, CurMode_challenge);
-    ze::UserDefault::getInstance()->reload(m_folder);
+    ze::UserDefault::getInstance()->reload(dataDir());
     EXPECT_EQ(ze::UserDefault::getInstance()->getIntegerForKey("bIsFirstPlayer_challenge_process", -1), 0);
     step(0.3f);
     EXPECT_NE(scene()->getChildByTag(ScreenTag::Challenge), nullptr);

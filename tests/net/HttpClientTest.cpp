@@ -124,3 +124,31 @@ TEST(HttpClient, FailsAtOnceWithNoWayBackToTheMainThread)
     EXPECT_FALSE(response->succeeded);
     EXPECT_NE(response->error.find("scheduler"), std::string::npos) << response->error;
 }
+
+TEST(HttpClient, AWaitingClientHandsEveryReplyToTheFirstUpdateAfterSending)
+{
+    LocalHttpServer server;
+    ze::HttpClient client;
+    ze::Scheduler* scheduler = ze::Director::getInstance()->getScheduler();
+    client.setScheduler(scheduler);
+    client.setBaseUrl(server.base());
+    client.setTimeouts(1000, 400);
+    client.setWaitForReplies(true);
+    // A fast answer, a time-out and a refused connection: however long each exchange takes, its
+    // callback is due on the next update and not before.
+    for (const char* path : {"/ok", "/slow", "/refused"}) {
+        SCOPED_TRACE(path);
+        std::optional<ze::HttpResponse> response;
+        ze::HttpRequest request;
+        if (std::string(path) == "/refused")
+            request.url = "http://127.0.0.1:1/refused";
+        else
+            request.path = path;
+        request.callback = [&response](const ze::HttpResponse& r) { response = r; };
+        client.send(std::move(request));
+        EXPECT_FALSE(response) << "a callback runs on the main thread's update, not inside send";
+        scheduler->update(0);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->succeeded, std::string(path) == "/ok") << response->error;
+    }
+}

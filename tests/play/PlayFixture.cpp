@@ -1,25 +1,13 @@
 #include "PlayFixture.h"
 
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
-
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
 #include "Scene/PlayNodes.h"
 #include "Tools/BoardText.h"
-#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/files/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-
-namespace {
-constexpr float kFrame = 1.0f / 60;
-}
 
 std::vector<std::string> boardWithoutMoves()
 {
@@ -37,39 +25,15 @@ std::vector<std::string> boardWithoutMoves()
 
 void PlayFixture::SetUp()
 {
-    namespace fs = std::filesystem;
-    static int run = 0;
-    m_dataDir = (fs::temp_directory_path() / ("zestrel-play-" + std::to_string(::getpid()) + "-" + std::to_string(run++))).string();
-    fs::create_directories(m_dataDir);
-    ze::FileUtils* files = ze::FileUtils::getInstance();
-    files->setResourceRoot(ZESTREL_RES_ROOT);
-    files->setWritablePath(m_dataDir);
-    addGameSearchPaths();
-    ze::Director* director = ze::Director::getInstance();
-    if (!director->getOpenGLView())
-        director->setOpenGLView(ze::GLView::create(ze::Backend::None, "play", ze::Size(540, 960)));
-    director->getOpenGLView()->setDesignResolutionSize(540, 960, ze::ResolutionPolicy::ShowAll);
-    director->getEventDispatcher()->setEnabled(true);
-    ze::Random::setSource(std::make_unique<ze::SeededRandom>(3));
-    AllUserData* profile = PublicApi::GetInstance()->getUserData();
-    profile->initData();
-    profile->setIsFirstPlayer_mapGame(3);
-    profile->setIsFirstPlayer_challengeGame(2);
-    profile->setHistoryLevel(10);
-    profile->setMostLargeGate(7);
-    profile->setHeartCount(25);
+    GameFixture::SetUp();
+    AllUserData* user = profile();
+    user->setIsFirstPlayer_mapGame(3);
+    user->setIsFirstPlayer_challengeGame(2);
+    user->setHistoryLevel(10);
+    user->setMostLargeGate(7);
+    user->setHeartCount(25);
     for (int key = 0; key < AllUserData::kPropCount; ++key)
-        profile->allProps[key] = 3;
-}
-
-void PlayFixture::TearDown()
-{
-    ze::Director* director = ze::Director::getInstance();
-    director->replaceScene(ze::Scene::create());
-    director->mainLoop(0);
-    director->mainLoop(0);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
+        user->allProps[key] = 3;
 }
 
 void PlayFixture::startPlay(const PlayRequest& request, bool started, float screenHeight)
@@ -115,45 +79,22 @@ void PlayFixture::loadBoard(const std::vector<std::string>& rows)
     GameScene::setLabelText(scene->effects().scoreLabel(), "0");
 }
 
-void PlayFixture::step(float seconds)
-{
-    const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-    for (int i = 0; i < frames; ++i)
-        ze::Director::getInstance()->mainLoop(kFrame);
-}
-
 void PlayFixture::drag(const ze::Vec2& sceneFrom, const ze::Vec2& sceneTo)
 {
     const ze::Vec2 from = scene->convertToWorldSpace(sceneFrom);
     const ze::Vec2 to = scene->convertToWorldSpace(sceneTo);
     ze::EventDispatcher* events = ze::Director::getInstance()->getEventDispatcher();
-    const int id = ++m_touchId;
+    const int id = newTouchId();
     events->handleTouch(ze::TouchPhase::Began, id, from);
-    step(kFrame);
+    frame();
     events->handleTouch(ze::TouchPhase::Moved, id, from + (to - from) * 0.5f);
-    step(kFrame);
+    frame();
     events->handleTouch(ze::TouchPhase::Moved, id, to);
-    step(kFrame);
+    frame();
     events->handleTouch(ze::TouchPhase::Ended, id, to);
 }
 
 void PlayFixture::tap(const ze::Vec2& sceneAt) { tapScreen(scene->convertToWorldSpace(sceneAt)); }
-
-void PlayFixture::tapScreen(const ze::Vec2& at)
-{
-    ze::EventDispatcher* events = ze::Director::getInstance()->getEventDispatcher();
-    const int id = ++m_touchId;
-    events->handleTouch(ze::TouchPhase::Began, id, at);
-    step(kFrame);
-    events->handleTouch(ze::TouchPhase::Ended, id, at);
-}
-
-void PlayFixture::pressBack()
-{
-    ze::EventDispatcher* events = ze::Director::getInstance()->getEventDispatcher();
-    events->handleKey(ze::KeyCode::Back, true);
-    events->handleKey(ze::KeyCode::Back, false);
-}
 
 void PlayFixture::tapPropButton(int slot)
 {
@@ -166,7 +107,7 @@ ze::Vec2 PlayFixture::cell(int col, int row) { return BoxTile::centreOf(col, row
 
 std::vector<std::string> PlayFixture::board() const { return BoardText::format(*box); }
 
-int PlayFixture::stock(int key) const { return PublicApi::GetInstance()->getUserData()->allProps[key]; }
+int PlayFixture::stock(int key) const { return profile()->allProps[key]; }
 
 std::string PlayFixture::labelText(const std::string& name) const
 {
