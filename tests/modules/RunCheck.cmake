@@ -2,7 +2,7 @@
 # problems it names with those expected: each refused include, and none of the allowed ones.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -DMODULE=render "-DALLOWED=render;base;math;files" "-DHEADERS=GLES2/;png.h"
-          "-DTHIRD_PARTY=GLES2/;SDL;png.h" -DEXCEPT= -DFILES=${FIXTURE} -DSTAMP=${STAMP} -DROOT=${ROOT} -P ${CHECK}
+          "-DTHIRD_PARTY=GLES2/;SDL;png.h" -DFILES=${FIXTURE} -DSTAMP=${STAMP} -DROOT=${ROOT} -P ${CHECK}
   RESULT_VARIABLE status
   ERROR_VARIABLE output)
 string(REGEX REPLACE "[ \t\r\n]+" " " output "${output}")
