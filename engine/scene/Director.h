@@ -19,7 +19,7 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-// Runs the frame: ticks the scheduler (and through it the action manager), draws the running
+// Runs the frame: ticks the scheduler and the action manager, draws the running
 // scene into the view and drains the frame's release pool.
 class Director {
 public:
