@@ -1,7 +1,6 @@
 # Checks the #include lines of one engine module (run by the build, see engine/CMakeLists.txt).
 #   MODULE       the module's name
 #   ALLOWED      the modules whose headers it may include (itself and those below it)
-#   EXCEPT       single engine headers of other modules it may include all the same
 #   HEADERS      the third-party header prefixes it may include
 #   THIRD_PARTY  every third-party header prefix that belongs to some module's job
 #   FILES        its sources and headers
@@ -36,7 +35,7 @@ foreach(file ${FILES})
     set(verdict)
     if(header MATCHES "^engine/([a-z]+)/")
       set(target ${CMAKE_MATCH_1})
-      if(NOT target IN_LIST ALLOWED AND NOT header IN_LIST EXCEPT)
+      if(NOT target IN_LIST ALLOWED)
         set(verdict "engine/${MODULE} may not use the ${target} module")
       endif()
     else()

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/Ref.h"
 #include "engine/events/InputCodes.h"
 #include "engine/math/Vec2.h"
+#include "engine/scene/ListenerRegistry.h"
 
 namespace ze {
 
@@ -24,7 +24,7 @@ class Node;
 //
 // Listeners may be added and removed from inside callbacks: an event goes to the listeners
 // registered when its dispatch began, minus those removed meanwhile.
-class EventDispatcher : public Ref {
+class EventDispatcher final : public ListenerRegistry {
 public:
     EventDispatcher();
     ~EventDispatcher() override;
@@ -37,11 +37,11 @@ public:
     // A fixed-priority (1) listener; the returned pointer stays valid while it is registered.
     EventListener* addCustomEventListener(const std::string& eventName, const std::function<void(EventCustom*)>& callback);
     void removeEventListener(EventListener* listener);
-    void removeEventListenersForTarget(Node* target, bool recursive = false);
+    void removeEventListenersForTarget(Node* target, bool recursive = false) override;
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
-    void pauseEventListenersForTarget(Node* target, bool recursive = false);
-    void resumeEventListenersForTarget(Node* target, bool recursive = false);
+    void pauseEventListenersForTarget(Node* target, bool recursive = false) override;
+    void resumeEventListenersForTarget(Node* target, bool recursive = false) override;
 
     // Input on or off as a whole: while off, touches and keys are dropped. Switching off cancels
     // the touches in progress (their claimers hear onTouchCancelled), so nothing stays pressed.
@@ -56,6 +56,8 @@ public:
     // are ignored.
     void handleTouch(TouchPhase phase, int id, const Vec2& designPoint);
     void handleKey(KeyCode key, bool pressed);
+
+    EventDispatcher* asEventDispatcher() override { return this; }
 
 private:
     struct Impl;

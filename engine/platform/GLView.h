@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/TextInputDispatcher.h"
 #include "engine/math/Rect.h"
+#include "engine/scene/ViewSurface.h"
 
 namespace ze {
 
@@ -28,15 +28,13 @@ enum class Backend { Window, Offscreen, None };
 
 // The drawing surface and its input. The base class keeps the frame and design sizes and the
 // show-all mapping between them; a back-end supplies the surface itself.
-class GLView : public Ref {
+class GLView : public ViewSurface {
 public:
     // Creates the back-end's surface: a window titled title, an offscreen framebuffer, or none.
     // Null (with a log line) when the back-end cannot start.
     static GLView* create(Backend backend, const std::string& title, const Size& frameSize);
 
-    virtual bool isOpenGLReady() const = 0;
     virtual void pollEvents(const PlatformEvents& sink) = 0;
-    virtual void swapBuffers() = 0;
     // Writes what was last drawn as a PNG; false when there is nothing to read or the write fails.
     virtual bool saveFramebufferPng(const std::string& path) = 0;
     virtual void end() {}
@@ -46,17 +44,18 @@ public:
     bool isTextInputActive() const { return m_textInputActive; }
 
     Backend getBackend() const { return m_backend; }
-    const Size& getFrameSize() const { return m_frameSize; }
+    const Size& getFrameSize() const override { return m_frameSize; }
     virtual void setFrameSize(const Size& size);
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    const Size& getDesignResolutionSize() const { return m_designSize; }
-    // The part of the frame, in pixels (origin bottom-left), that shows the design area.
-    const Rect& getViewportRect() const { return m_viewport; }
+    const Size& getDesignResolutionSize() const override { return m_designSize; }
+    const Rect& getViewportRect() const override { return m_viewport; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
     // Frame pixels (origin top-left, y down) to design units (origin bottom-left, y up).
     Vec2 frameToDesign(const Vec2& framePoint) const;
+
+    GLView* asGLView() final { return this; }
 
 protected:
     explicit GLView(Backend backend, const Size& frameSize);

@@ -1,13 +1,11 @@
 #include "engine/scene/Director.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Scheduler.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/DirectorServices.h"
+#include "engine/scene/Scene.h"
 
 namespace ze {
 
@@ -32,10 +30,9 @@ Director::Director()
 {
     m_scheduler = new Scheduler();
     m_scheduler->release();  // the RefPtr holds the only reference
-    m_actionManager = new ActionManager();
-    m_actionManager->release();
-    m_eventDispatcher = new EventDispatcher();
-    m_eventDispatcher->release();
+    DirectorServices services = DirectorServices::make();
+    m_actions = std::move(services.actions);
+    m_listeners = std::move(services.listeners);
 }
 
 Director::~Director()
@@ -56,7 +53,7 @@ Director::~Director()
     m_view = nullptr;
 }
 
-void Director::setOpenGLView(GLView* view)
+void Director::setOpenGLView(ViewSurface* view)
 {
     if (m_view.get() == view)
         return;
@@ -129,7 +126,7 @@ void Director::mainLoop(float dt)
     if (m_animating) {
         Clock::advance(dt);
         m_scheduler->update(dt);
-        m_actionManager->update(dt);
+        m_actions->update(dt);
         m_totalTime += dt;
         ++m_totalFrames;
         if (m_nextScene)

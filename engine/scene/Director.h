@@ -5,6 +5,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/math/Rect.h"
+#include "engine/scene/ActionHost.h"
+#include "engine/scene/ListenerRegistry.h"
+#include "engine/scene/ViewSurface.h"
 
 namespace ze {
 
@@ -16,7 +19,7 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-// Runs the frame: ticks the scheduler (and through it the action manager), draws the running
+// Runs the frame: ticks the scheduler and the action manager, draws the running
 // scene into the view and drains the frame's release pool.
 class Director {
 public:
@@ -24,8 +27,9 @@ public:
     // Tears the director down (tests and the end of the process); the next getInstance() starts afresh.
     static void destroyInstance();
 
-    void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return m_view.get(); }
+    // The platform's GLView, taken by the face the director draws through.
+    void setOpenGLView(ViewSurface* view);
+    GLView* getOpenGLView() const { return m_view ? m_view->asGLView() : nullptr; }
 
     void runWithScene(Scene* scene);
     // The new scene takes over at the start of the next frame; the old one exits and is released.
@@ -43,8 +47,11 @@ public:
     Vec2 getVisibleOrigin() const;
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
-    ActionManager* getActionManager() const { return m_actionManager.get(); }
-    EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
+    ActionManager* getActionManager() const { return m_actions->asActionManager(); }
+    EventDispatcher* getEventDispatcher() const { return m_listeners->asEventDispatcher(); }
+    // The same keepers as the scene graph knows them.
+    ActionHost* getActionHost() const { return m_actions.get(); }
+    ListenerRegistry* getListenerRegistry() const { return m_listeners.get(); }
     TextureCache* getTextureCache();
     Renderer* getRenderer() const { return m_renderer; }
 
@@ -71,12 +78,12 @@ private:
     Director();
     void setNextScene();
 
-    RefPtr<GLView> m_view;
+    RefPtr<ViewSurface> m_view;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
     RefPtr<Scheduler> m_scheduler;
-    RefPtr<ActionManager> m_actionManager;
-    RefPtr<EventDispatcher> m_eventDispatcher;
+    RefPtr<ActionHost> m_actions;
+    RefPtr<ListenerRegistry> m_listeners;
     TextureCache* m_textureCache = nullptr;
     Renderer* m_renderer = nullptr;
     AutoreleasePool m_framePool;

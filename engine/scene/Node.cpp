@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -25,11 +23,11 @@ Node::Node()
 {
     Director* director = Director::getInstance();
     m_scheduler = director->getScheduler();
-    m_actionManager = director->getActionManager();
-    m_eventDispatcher = director->getEventDispatcher();
+    m_actions = director->getActionHost();
+    m_listeners = director->getListenerRegistry();
     m_scheduler->retain();
-    m_actionManager->retain();
-    m_eventDispatcher->retain();
+    m_actions->retain();
+    m_listeners->retain();
 }
 
 bool Node::init()
@@ -46,12 +44,12 @@ Node::~Node()
     m_children.clear();
     if (m_userObject)
         m_userObject->release();
-    m_actionManager->removeAllActionsFromTarget(this);
+    m_actions->removeAllActionsFromTarget(this);
     m_scheduler->unscheduleAllForTarget(this);
-    m_eventDispatcher->removeEventListenersForTarget(this);
+    m_listeners->removeEventListenersForTarget(this);
     m_scheduler->release();
-    m_actionManager->release();
-    m_eventDispatcher->release();
+    m_actions->release();
+    m_listeners->release();
 }
 
 // --- transform ---------------------------------------------------------------------------
@@ -441,7 +439,7 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllCallbacks();
-    m_eventDispatcher->removeEventListenersForTarget(this);
+    m_listeners->removeEventListenersForTarget(this);
     std::vector<Node*> children = m_children;
     for (Node* child : children)
         child->cleanup();
@@ -453,38 +451,38 @@ Action* Node::runAction(Action* action)
 {
     if (!action)
         return nullptr;
-    m_actionManager->addAction(action, this, !m_running);
+    m_actions->addAction(action, this, !m_running);
     return action;
 }
 
 void Node::stopAllActions()
 {
-    m_actionManager->removeAllActionsFromTarget(this);
+    m_actions->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action)
 {
-    m_actionManager->removeAction(action);
+    m_actions->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag)
 {
-    m_actionManager->removeActionByTag(tag, this);
+    m_actions->removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag)
 {
-    m_actionManager->removeAllActionsByTag(tag, this);
+    m_actions->removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const
 {
-    return m_actionManager->getActionByTag(tag, this);
+    return m_actions->getActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const
 {
-    return m_actionManager->getNumberOfRunningActionsInTarget(this);
+    return m_actions->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- scheduling ------------------------------------------------------------------------------
@@ -538,15 +536,15 @@ bool Node::isScheduled(const std::string& key) const
 void Node::pause()
 {
     m_scheduler->pauseTarget(this);
-    m_actionManager->pauseTarget(this);
-    m_eventDispatcher->pauseEventListenersForTarget(this);
+    m_actions->pauseTarget(this);
+    m_listeners->pauseEventListenersForTarget(this);
 }
 
 void Node::resume()
 {
     m_scheduler->resumeTarget(this);
-    m_actionManager->resumeTarget(this);
-    m_eventDispatcher->resumeEventListenersForTarget(this);
+    m_actions->resumeTarget(this);
+    m_listeners->resumeEventListenersForTarget(this);
 }
 
 // --- drawing ---------------------------------------------------------------------------------

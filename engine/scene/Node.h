@@ -10,6 +10,8 @@
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/scene/ActionHost.h"
+#include "engine/scene/ListenerRegistry.h"
 
 namespace ze {
 
@@ -178,8 +180,8 @@ public:
     virtual std::optional<std::string> getDisplayText() const { return std::nullopt; }
 
     Scheduler* getScheduler() const { return m_scheduler; }
-    ActionManager* getActionManager() const { return m_actionManager; }
-    EventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
+    ActionManager* getActionManager() const { return m_actions->asActionManager(); }
+    EventDispatcher* getEventDispatcher() const { return m_listeners->asEventDispatcher(); }
 
 protected:
     void insertChild(Node* child, int z);
@@ -220,8 +222,8 @@ private:
     bool m_running = false;
 
     Scheduler* m_scheduler;
-    ActionManager* m_actionManager;
-    EventDispatcher* m_eventDispatcher;
+    ActionHost* m_actions;
+    ListenerRegistry* m_listeners;
 };
 
 }  // namespace ze
