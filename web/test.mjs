@@ -25,7 +25,8 @@ const site = option("--site", join(here, "..", "build-web", "site"));
 const out = option("--out", join(here, "..", "build-web", "test-out"));
 const botSeconds = Number(option("--seconds", process.env.ZESTREL_WEB_TEST_SECONDS || "60"));
 const frame = { width: 540, height: 960 };
-const sizeTarget = 12 * 1024 * 1024;
+// Under 12 MB, counted in millions of bytes (the stricter reading of a megabyte).
+const sizeTarget = 12e6;
 // Chromium otherwise reaches for Google's services, which this closed network refuses.
 const browserArgs = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
 
@@ -157,8 +158,9 @@ async function main() {
   mkdirSync(out, { recursive: true });
   const files = ["zestrel.wasm", "zestrel.js", "zestrel.data"].map((name) => ({ name, bytes: statSync(join(site, name)).size }));
   const total = files.reduce((sum, file) => sum + file.bytes, 0);
-  for (const file of files) console.log(`size ${file.name}: ${(file.bytes / 1048576).toFixed(2)} MB`);
-  console.log(`size together: ${(total / 1048576).toFixed(2)} MB (target under ${sizeTarget / 1048576} MB: ${total < sizeTarget ? "met" : "missed"})`);
+  const size = (bytes) => `${(bytes / 1e6).toFixed(2)} MB (${(bytes / 1048576).toFixed(2)} MiB, ${bytes} bytes)`;
+  for (const file of files) console.log(`size ${file.name}: ${size(file.bytes)}`);
+  console.log(`size together: ${size(total)}; target under ${size(sizeTarget)}: ${total < sizeTarget ? "met" : "missed"}`);
 
   const executablePath = findChromium();
   const { server, url } = await startServer(site);
