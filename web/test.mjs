@@ -33,22 +33,23 @@ const browserArgs = ["--disable-background-networking", "--disable-component-upd
 // The screens a new player goes through, in order, each known by its tag in the running scene (the
 // page's zestrelScreen) and the title also by the log line of its first frame. The title is
 // photographed before the bot starts (it would open the wheel at once), with the welcome dialog a
-// new player gets; the bot then takes the player to the map and into a play.
+// new player gets; the bot then takes the player to the map and into a play, photographed once the
+// goal banner and the start call have passed.
 // A photograph shows its screen when a few places that no dialog over the screen covers have the
 // screen's colours (darkened or not): the title's sky, Play button and grass, the map's wooden
 // bars, the play's light top and prop bar. The loading screen has the title's sky and grass but no
 // Play button.
 const screens = [
-  { name: "title", tag: 10, line: /^StartScene: first frame drawn$/, places: [
+  { name: "title", tag: 10, line: /^StartScene: first frame drawn$/, settle: 1, places: [
     { what: "sky", rect: [0, 0, 540, 40], look: "blue" },
     { what: "Play button", rect: [40, 820, 180, 50], look: "wood" },
     { what: "grass", rect: [0, 925, 540, 35], look: "green" },
   ] },
-  { name: "map", tag: 12, places: [
+  { name: "map", tag: 12, settle: 1, places: [
     { what: "top bar", rect: [0, 40, 540, 50], look: "wood" },
     { what: "bottom bar", rect: [0, 925, 540, 30], look: "wood" },
   ] },
-  { name: "play", tag: 13, places: [
+  { name: "play", tag: 13, settle: 3.5, places: [
     { what: "top", rect: [0, 0, 540, 40], look: "light" },
     { what: "prop bar", rect: [0, 920, 540, 40], look: "light" },
   ] },
@@ -215,9 +216,11 @@ async function main() {
         console.log(`time from page open to the ${screen.name}'s first frame: ${at === undefined ? "never" : `${Math.round(at)} ms`}`);
       }
     };
-    // Photographs the screen into file.png once its entrance has settled and checks the picture.
+    // Photographs the screen into file.png once its entrance has settled (screen.settle seconds of
+    // game time) and checks the picture.
     const photograph = async (screen, file) => {
-      await page.waitForTimeout(1000);
+      const from = await page.evaluate(() => window.zestrelPage.gameTime);
+      await page.waitForFunction((until) => window.zestrelPage.gameTime >= until, from + screen.settle, { timeout: 60000 });
       const look = describeScreen(await page.screenshot({ path: join(out, `${file}.png`) }));
       check(look.width === frame.width && look.height === frame.height, `${file}.png is ${look.width} x ${look.height}`);
       check(look.colours > 200 && look.largest < 0.6,
