@@ -2,17 +2,33 @@
 # Builds the C libraries the engine links (zlib, libpng, FreeType, pugixml) for WebAssembly from
 # Debian's source packages, into build-web/third_party/prefix. Called by scripts/web.sh; does
 # nothing when the prefix is complete.
+#
+# A finished prefix is also kept in a per-user cache ($ZESTREL_WEB_LIBS_CACHE, by default
+# ~/.cache/zestrel/web-libs), under a key of this script, the Emscripten version and the Debian
+# release: a clean build-web/ takes it from there instead of fetching and building again. Remove
+# the cache folder to build afresh (for example after Debian updates one of the packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD/build-web/third_party
 prefix=$top/prefix
 [ -f "$prefix/.complete" ] && exit 0
+
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+cache_root=${ZESTREL_WEB_LIBS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zestrel/web-libs}
+key=$( (cat "$0"; emcc --version | head -n1; echo "$suite") | md5sum | cut -c1-16)
+cached=$cache_root/$key
+if [ -f "$cached/.complete" ]; then
+  echo "web: the WebAssembly libraries from $cached"
+  mkdir -p "$top"
+  rm -rf "$prefix"
+  cp -a "$cached" "$prefix"
+  exit 0
+fi
 mkdir -p "$top/src" "$top/build" "$prefix"
 
 # apt-get source needs deb-src entries; a private list keeps the machine's own sources untouched.
 apt_dir=$top/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 printf 'deb-src http://deb.debian.org/debian %s main\n' "$suite" >"$apt_dir/sources.list"
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/nonexistent
           -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
@@ -60,3 +76,9 @@ cmake_lib pugixml "$(src_of pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 # RapidJSON is headers only: Debian's copy, beside the others so that no host folder is searched.
 cp -r /usr/include/rapidjson "$prefix/include/"
 touch "$prefix/.complete"
+# Into the cache under a temporary name first: a build stopped half-way leaves no complete entry.
+mkdir -p "$cache_root"
+rm -rf "$cached.partial"
+cp -a "$prefix" "$cached.partial"
+rm -rf "$cached"
+mv "$cached.partial" "$cached"

@@ -9,6 +9,7 @@
 
 #include "GameApp.h"
 #include "Scene/PlayLauncher.h"
+#include "Scene/SceneChange.h"
 #include "Tools/AutoPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 
 namespace {
@@ -72,6 +74,35 @@ int readNumber(const char* name, int low, int high, int fallback)
 extern "C" EMSCRIPTEN_KEEPALIVE int zestrelProfileInteger(const char* key)
 {
     return ze::UserDefault::getInstance()->getIntegerForKey(key, 0);
+}
+
+// The screen on show, for the page's own checks: its tag (ScreenTag) while it is the only screen
+// in the running scene, 0 before the first and while one screen changes into another.
+extern "C" EMSCRIPTEN_KEEPALIVE int zestrelScreen()
+{
+    ze::Scene* scene = ze::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return 0;
+    int shown = 0;
+    for (ze::Node* child : scene->getChildren()) {
+        const int tag = child->getTag();
+        if (tag < ScreenTag::Title || tag > ScreenTag::Challenge)
+            continue;
+        if (shown)
+            return 0;
+        shown = tag;
+    }
+    return shown;
+}
+
+// Starts (on != 0) or stops the player bots, as ?autoplay does at launch: the page's test holds
+// the bots while it compares the saved profile with the one a reload finds.
+extern "C" EMSCRIPTEN_KEEPALIVE void zestrelAutoplay(int on)
+{
+    if (on)
+        startAutoPlayer();
+    else
+        stopAutoPlayer();
 }
 
 // Sends a GET through the engine's HTTP client, for the page's own checks: the outcome lands in

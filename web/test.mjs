@@ -1,9 +1,11 @@
 // The page's acceptance test: serves build-web/site on a free loopback port, opens it in headless
-// Chromium (Debian's, driven by Playwright), goes through the screens with the bot (?autoplay),
-// photographs each at 540 x 960, checks the console stayed free of errors and the pictures show a
-// screen, reloads and checks the profile came back from IndexedDB, sends a click and a key
-// through the canvas, and hides and shows the page. Prints the sizes, the time to the first frame and the frame rate of a
-// bot-played stretch.
+// Chromium (Debian's, driven by Playwright), photographs the title, lets the bots (the page's
+// zestrelAutoplay, which ?autoplay calls at launch) take a new player to the map and into a play,
+// photographs each at 540 x 960, checks the console stayed free of errors and each picture shows
+// its screen, lets the bot play, reloads and checks the profile came back from IndexedDB with the
+// level reached, sends a click and a key through the canvas, and hides and shows the page. Prints
+// the sizes, the times to the first frame and to the title's, and the frame rate of a bot-played
+// stretch.
 //
 //   node web/test.mjs [--site DIR] [--out DIR] [--seconds S]
 //
@@ -23,16 +25,43 @@ const site = option("--site", join(here, "..", "build-web", "site"));
 const out = option("--out", join(here, "..", "build-web", "test-out"));
 const botSeconds = Number(option("--seconds", process.env.ZESTREL_WEB_TEST_SECONDS || "60"));
 const frame = { width: 540, height: 960 };
-const sizeTarget = 12 * 1024 * 1024;
+// Under 12 MB, counted in millions of bytes (the stricter reading of a megabyte).
+const sizeTarget = 12e6;
 // Chromium otherwise reaches for Google's services, which this closed network refuses.
 const browserArgs = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
 
-// The screens in the order the game shows them, each known by a log line it writes. The loading
-// screen, the title and the map come first once the game has them; until then a launch goes
-// straight into the play.
+// The screens a new player goes through, in order, each known by its tag in the running scene (the
+// page's zestrelScreen) and the title also by the log line of its first frame. The title is
+// photographed before the bot starts (it would open the wheel at once), with the welcome dialog a
+// new player gets; the bot then takes the player to the map and into a play, photographed once the
+// goal banner and the start call have passed.
+// A photograph shows its screen when a few places that no dialog over the screen covers have the
+// screen's colours (darkened or not): the title's sky, Play button and grass, the map's wooden
+// bars, the play's light top and prop bar. The loading screen has the title's sky and grass but no
+// Play button.
 const screens = [
-  { name: "play", line: /^level =+\d+$/ },
+  { name: "title", tag: 10, line: /^StartScene: first frame drawn$/, settle: 1, places: [
+    { what: "sky", rect: [0, 0, 540, 40], look: "blue" },
+    { what: "Play button", rect: [40, 820, 180, 50], look: "wood" },
+    { what: "grass", rect: [0, 925, 540, 35], look: "green" },
+  ] },
+  { name: "map", tag: 12, settle: 1, places: [
+    { what: "top bar", rect: [0, 40, 540, 50], look: "wood" },
+    { what: "bottom bar", rect: [0, 925, 540, 30], look: "wood" },
+  ] },
+  { name: "play", tag: 13, settle: 3.5, places: [
+    { what: "top", rect: [0, 0, 540, 40], look: "light" },
+    { what: "prop bar", rect: [0, 920, 540, 40], look: "light" },
+  ] },
 ];
+const looks = {
+  blue: ([r, , b]) => b > 1.1 * r,
+  green: ([r, g, b]) => g > 1.4 * r && g > 1.4 * b,
+  wood: ([r, g, b]) => r > 1.05 * g && g > 1.3 * b,
+  light: (colour) => Math.min(...colour) > 150,
+};
+// Photographs of two different screens differ by more than this on average (of 255 per channel).
+const screensApart = 30;
 
 function findChromium() {
   const candidates = [process.env.CHROMIUM, "chromium", "chromium-browser"].filter(Boolean);
@@ -97,7 +126,27 @@ function describeScreen(png) {
     counts.set(key, (counts.get(key) || 0) + 1);
   }
   const largest = Math.max(...counts.values()) / (width * height);
-  return { width, height, colours: counts.size, largest };
+  return { width, height, pixels, colours: counts.size, largest };
+}
+
+// The mean colour [r, g, b] of the rectangle [x, y, w, h].
+function meanColour({ width, pixels }, [x0, y0, w, h]) {
+  const sum = [0, 0, 0];
+  for (let y = y0; y < y0 + h; y++) {
+    for (let x = x0; x < x0 + w; x++) {
+      for (let c = 0; c < 3; c++) sum[c] += pixels[(y * width + x) * 4 + c];
+    }
+  }
+  return sum.map((value) => Math.round(value / (w * h)));
+}
+
+// The mean difference of two pictures of one size, per channel.
+function difference(a, b) {
+  let sum = 0;
+  for (let i = 0; i < a.pixels.length; i += 4) {
+    for (let c = 0; c < 3; c++) sum += Math.abs(a.pixels[i + c] - b.pixels[i + c]);
+  }
+  return sum / (3 * a.width * a.height);
 }
 
 const failures = [];
@@ -110,8 +159,9 @@ async function main() {
   mkdirSync(out, { recursive: true });
   const files = ["zestrel.wasm", "zestrel.js", "zestrel.data"].map((name) => ({ name, bytes: statSync(join(site, name)).size }));
   const total = files.reduce((sum, file) => sum + file.bytes, 0);
-  for (const file of files) console.log(`size ${file.name}: ${(file.bytes / 1048576).toFixed(2)} MB`);
-  console.log(`size together: ${(total / 1048576).toFixed(2)} MB (target under ${sizeTarget / 1048576} MB: ${total < sizeTarget ? "met" : "missed"})`);
+  const size = (bytes) => `${(bytes / 1e6).toFixed(2)} MB (${(bytes / 1048576).toFixed(2)} MiB, ${bytes} bytes)`;
+  for (const file of files) console.log(`size ${file.name}: ${size(file.bytes)}`);
+  console.log(`size together: ${size(total)}; target under ${size(sizeTarget)}: ${total < sizeTarget ? "met" : "missed"}`);
 
   const executablePath = findChromium();
   const { server, url } = await startServer(site);
@@ -130,23 +180,70 @@ async function main() {
     page.on("requestfailed", (request) => errors.push(`request failed: ${request.url()}`));
     const seen = (pattern) => lines.some((line) => pattern.test(line));
 
-    await page.goto(`${url}?autoplay`);
+    // The moment each screen's log line is written, by the page's clock (from the page's opening).
+    await page.addInitScript((sources) => {
+      const patterns = sources.map((source) => new RegExp(source));
+      const write = console.log.bind(console);
+      window.zestrelMarks = {};
+      console.log = (...parts) => {
+        const text = String(parts[0]);
+        for (const pattern of patterns) {
+          if (!(pattern.source in window.zestrelMarks) && pattern.test(text)) window.zestrelMarks[pattern.source] = performance.now();
+        }
+        write(...parts);
+      };
+    }, screens.filter((screen) => screen.line).map((screen) => screen.line.source));
+    const screenOnShow = () => page.evaluate(() => (window.Module && Module.calledRun ? Module.ccall("zestrelScreen", "number", [], []) : 0));
+    const profileLevel = () => page.evaluate(() => Module.ccall("zestrelProfileInteger", "number", ["string"], ["sHistoryLevel"]));
+
+    await page.goto(url);
     await page.waitForFunction(() => window.zestrelPage && window.zestrelPage.firstFrameMs !== null, null, { timeout: 60000 });
     const firstFrameMs = await page.evaluate(() => window.zestrelPage.firstFrameMs);
-    console.log(`time from page open to the first frame: ${Math.round(firstFrameMs)} ms`);
+    console.log(`time from page open to the first frame (the loading screen): ${Math.round(firstFrameMs)} ms`);
     check((await page.title()) === "Zestrel", "the page is titled Zestrel");
 
-    for (const screen of screens) {
+    // Waits for the screen to be on show (and its log line written); prints the time of the line.
+    const awaitScreen = async (screen) => {
       const start = Date.now();
-      while (!seen(screen.line) && Date.now() - start < 60000) await page.waitForTimeout(100);
-      check(seen(screen.line), `the ${screen.name} screen opened (log line ${screen.line})`);
-      // A moment for the screen's entrance to settle before the photograph.
-      await page.waitForTimeout(1500);
-      const png = await page.screenshot({ path: join(out, `${screen.name}.png`) });
-      const look = describeScreen(png);
-      check(look.width === frame.width && look.height === frame.height, `the ${screen.name} screenshot is ${look.width} x ${look.height}`);
+      let shown = false;
+      while (!shown && Date.now() - start < 120000) {
+        shown = (!screen.line || seen(screen.line)) && (await screenOnShow()) === screen.tag;
+        if (!shown) await page.waitForTimeout(100);
+      }
+      check(shown, `the ${screen.name} screen opened (screen ${screen.tag}${screen.line ? `, log line ${screen.line}` : ""})`);
+      if (screen.line) {
+        const at = await page.evaluate((source) => window.zestrelMarks[source], screen.line.source);
+        console.log(`time from page open to the ${screen.name}'s first frame: ${at === undefined ? "never" : `${Math.round(at)} ms`}`);
+      }
+    };
+    // Photographs the screen into file.png once its entrance has settled (screen.settle seconds of
+    // game time) and checks the picture.
+    const photograph = async (screen, file) => {
+      const from = await page.evaluate(() => window.zestrelPage.gameTime);
+      await page.waitForFunction((until) => window.zestrelPage.gameTime >= until, from + screen.settle, { timeout: 60000 });
+      const look = describeScreen(await page.screenshot({ path: join(out, `${file}.png`) }));
+      check(look.width === frame.width && look.height === frame.height, `${file}.png is ${look.width} x ${look.height}`);
       check(look.colours > 200 && look.largest < 0.6,
-        `the ${screen.name} screenshot shows a screen (${look.colours} colours, the commonest on ${(100 * look.largest).toFixed(0)}%)`);
+        `${file}.png shows a picture (${look.colours} colours, the commonest on ${(100 * look.largest).toFixed(0)}%)`);
+      for (const place of screen.places) {
+        const colour = meanColour(look, place.rect);
+        check(looks[place.look](colour), `${file}.png has the ${screen.name}'s ${place.what} (${place.look}: rgb ${colour.join(", ")})`);
+      }
+      return look;
+    };
+
+    const photographs = [];
+    for (const screen of screens) {
+      await awaitScreen(screen);
+      photographs.push({ name: screen.name, look: await photograph(screen, screen.name) });
+      if (screen === screens[0]) await page.evaluate(() => Module.ccall("zestrelAutoplay", null, ["number"], [1]));
+    }
+    for (let i = 0; i < photographs.length; i++) {
+      for (let j = i + 1; j < photographs.length; j++) {
+        const [a, b] = [photographs[i], photographs[j]];
+        const apart = difference(a.look, b.look);
+        check(apart > screensApart, `the ${a.name} and ${b.name} screenshots differ (by ${apart.toFixed(0)} on average)`);
+      }
     }
 
     const before = await page.evaluate(() => ({ frames: window.zestrelPage.frames, time: performance.now() }));
@@ -157,6 +254,12 @@ async function main() {
     check(fps > 0, "the game kept drawing while the bot played");
     await page.screenshot({ path: join(out, "bot.png") });
 
+    // A level the bot won makes the reload's check mean something: a lost profile starts at 1.
+    const wonBy = Date.now() + 180000;
+    while ((await profileLevel()) < 2 && Date.now() < wonBy) await page.waitForTimeout(500);
+    // The bots stop, so that no save falls between reading the profile and reloading.
+    await page.evaluate(() => Module.ccall("zestrelAutoplay", null, ["number"], [0]));
+
     // The profile as the last write-back left it on IndexedDB, then as the reloaded page finds it.
     await page.waitForFunction(() => Module.zestrelStore && Module.zestrelStore.synced > 0 && !Module.zestrelStore.busy,
       null, { timeout: 30000 });
@@ -166,9 +269,11 @@ async function main() {
       failed: Module.zestrelStore.failed,
     }));
     check(saved.failed === 0, "every write-back to IndexedDB succeeded");
-    console.log(`level reached by the bot: ${saved.level}`);
+    check(saved.level >= 2, `the bot won a level (level reached: ${saved.level})`);
+    // The page again, as a returning player opens it: without the bot, which would leave the title
+    // before its photograph.
     lines.length = 0;
-    await page.reload();
+    await page.goto(url);
     await page.waitForFunction(() => window.zestrelPage && window.zestrelPage.firstFrameMs !== null, null, { timeout: 60000 });
     const loaded = await page.evaluate(() => ({
       text: Module.zestrelLoadedProfile,
@@ -176,7 +281,8 @@ async function main() {
     }));
     check(loaded.text === saved.text, "the reloaded page found the saved profile unchanged on IndexedDB");
     check(loaded.level === saved.level, `the reloaded profile keeps the level reached (${loaded.level})`);
-    await page.screenshot({ path: join(out, "reloaded.png") });
+    await awaitScreen(screens[0]);
+    await photograph(screens[0], "title-again");
 
     // The browser's own input: a click on the play's pause button and the Escape key (Back) reach
     // the game through the canvas, in a play without lessons (they take every touch).
@@ -185,6 +291,11 @@ async function main() {
       while (!seen(pattern) && Date.now() - start < 30000) await page.waitForTimeout(100);
       check(seen(pattern), what);
     };
+    // The page's own switch starts the same bots at launch.
+    lines.length = 0;
+    await page.goto(`${url}?autoplay`);
+    await waitFor(/^autoplay: the bot plays through the touch path$/, "?autoplay starts the bots");
+
     // Each on a fresh play: a pause takes the next input while its panel comes and goes. The play
     // takes Back only once its opening has run, so an input is sent again until it is heard.
     const inputs = [

@@ -290,4 +290,6 @@ void stopAutoPlayer()
     MapAutoPlayer::stop();
     ChallengeBot::stop();
     DialogBot::stop();
+    ShopBot::stop();
+    RewardBot::stop();
 }

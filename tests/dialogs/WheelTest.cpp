@@ -1,6 +1,7 @@
 #include "RewardFixture.h"
 #include "Dialogs/UI_WheelLayer.h"
 #include "Effects/GuideHand.h"
+#include "Tools/AutoPlayer.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -172,4 +173,21 @@ TEST_F(WheelTest, ExitDuringTheSpinDoesNothing)
     EXPECT_EQ(wheel(), nullptr);
     reloadProfile();
     EXPECT_EQ(prop(2), 1);
+}
+
+// The bots stopped are all stopped: a ready turn on the title is left alone until they start
+// again, and then the bot goes for it.
+TEST_F(WheelTest, AStoppedBotLeavesTheReadyWheelAloneUntilStartedAgain)
+{
+    setReturningPlayer();
+    ASSERT_NE(openTitle(), nullptr);
+    startAutoPlayer();
+    stopAutoPlayer();
+    step(3);
+    EXPECT_EQ(wheel(), nullptr);
+
+    startAutoPlayer();
+    step(3);
+    EXPECT_NE(wheel(), nullptr);
+    stopAutoPlayer();
 }
