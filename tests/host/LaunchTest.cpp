@@ -10,7 +10,7 @@ class LaunchTest : public HostFixture {
 protected:
     int runGame(const std::string& extra = "")
     {
-        std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --run-for 0.2 --data-dir " +
+        std::string command = std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --backend none --run-for 0.2 --data-dir " +
                               m_folder + " --res-root " + ZESTREL_RES_ROOT + " " + extra + " 2>" + m_folder +
                               "/game.log";
         return std::system(command.c_str());
