@@ -296,11 +296,8 @@ void StartScene::initWheelTimer()
         label->setVisible(!ready);
     m_dian->stopAllActions();
     m_dian->setOpacity(255);
-    if (ready) {
-        unschedule(kWheelTimerKey);
+    if (ready)
         return;
-    }
-    schedule([this](float dt) { updateWheelTimer(dt); }, 1.0f, kWheelTimerKey);
     m_dian->runAction(
         ze::RepeatForever::create(ze::Sequence::create(ze::FadeOut::create(0.5f), ze::FadeIn::create(0.5f), nullptr)));
     // The labels show the time left from the first frame, not only after the first tick.
@@ -344,7 +341,9 @@ void StartScene::initDayLoin()
 
 void StartScene::initHeart()
 {
-    HeartClock::creditOnOpening(this);
+    // The countdown moves with the wheel clock's own tick, in the same frame, rather than on a
+    // second timer of its own that can run a tick behind it.
+    HeartClock::creditOnOpening(this, [this] { updateWheelTimer(0); });
 }
 
 // --- first-time guides ---------------------------------------------------------------------------

@@ -147,7 +147,6 @@ TEST_F(TitleTest, TheWheelCountdownShowsMinutesAndSecondsLeft)
     step(1.05f);
     EXPECT_TRUE(find(holder, "w")->isVisible());
     EXPECT_FALSE(find(holder, "min")->isVisible());
-    EXPECT_FALSE(title->isScheduled(StartScene::kWheelTimerKey));
 }
 
 // The back key: with a gift dialog open it does nothing; otherwise the host takes it, or (when
