@@ -106,8 +106,11 @@ bool StartScene::init()
 
     AllUserData* user = profile();
     if (user->getIsFirstWheel()) {
+        // The first turn is saved as the disc starts, the hand-over to the map guide only comes
+        // when the wheel closes: a game closed in between still owes the player the map guide,
+        // which comes before the challenge guide until the map's first-time steps are done.
         if (user->getIsFirstPlayer_challenge_process() == -1)
-            newGuide2();
+            user->getIsFirstPlayer_map() ? newGuide2() : newGuide1();
         else
             initDayLoin();
     }

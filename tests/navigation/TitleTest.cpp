@@ -237,12 +237,13 @@ TEST_F(TitleTest, ANewPlayerGetsTheWheelGuide)
     EXPECT_NE(logText().find("sss = 1123"), std::string::npos);
 }
 
-// On the first visit after the wheel guide the challenge guide shows; its button records the
-// guide as taken (saved) and enters challenge mode.
+// On the first visit after the wheel and map guides the challenge guide shows; its button
+// records the guide as taken (saved) and enters challenge mode.
 TEST_F(TitleTest, TheChallengeGuideEntersChallengeMode)
 {
     useTestScreen(ScreenTag::Challenge);
     user()->setIsFirstPlayer_challenge_process(-1);
+    user()->setIsFirstPlayer_map(true);
     StartScene* title = openTitle();
     ASSERT_NE(title->getGuide(), nullptr);
     ze::Node* panel = find(title->getGuide(), "Panel_color");
