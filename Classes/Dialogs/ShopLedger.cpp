@@ -17,7 +17,6 @@ namespace {
 
 constexpr PayChannel kShopChannels[] = {PayMall, PayGift, PayExit};
 
-
 GameScene* runningPlay(const GameScene* play)
 {
     ze::Scene* running = ze::Director::getInstance()->getRunningScene();
