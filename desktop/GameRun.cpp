@@ -118,6 +118,13 @@ int runGame(const LaunchOptions& options)
         script = std::make_unique<ScriptPlayer>(std::move(parsed));
     }
 
+    DesktopHostCalls::GiftRates giftRates;
+    std::string ratesError;
+    if (!DesktopHostCalls::chooseGiftRates(options.hostGiftRates, giftRates, ratesError)) {
+        std::fprintf(stderr, "zestrel: %s\n", ratesError.c_str());
+        return 2;
+    }
+
     // A headless run has nobody to listen: mix into the silent driver unless told otherwise.
     if (options.headless)
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -166,6 +173,7 @@ int runGame(const LaunchOptions& options)
         DesktopHostCalls::chooseAnswer(options.hostPay, *ze::UserDefault::getInstance()), director->getScheduler());
     ze::log("DesktopHost: payments answer %s", host->answer().describe().c_str());
     HostBridge::instance().setCalls(host.get());
+    DesktopHostCalls::sendGiftRates(giftRates);
     int status = app.run(run);
     HostBridge::instance().stop();
     HostBridge::instance().setCalls(nullptr);

@@ -84,7 +84,9 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
             LevelArming::arm();
         // Checked before the dialog is made: a dialog made and never shown keeps the actions it
         // started in its set-up, and with them itself, for ever.
-        const Placement place = placementOf(kind, screenTag);
+        Placement place = placementOf(kind, screenTag);
+        if (kind == LAYER_GIFT)
+            place.zOrder = GiftBagRoll::giftDialogZOrderOn(screen);
         if (place.tag != ze::Node::INVALID_TAG && screen->getChildByTag(place.tag)) {
             ze::log("--dialog %d=%d: the screen already shows a dialog with tag %d", kindNumber, arg, place.tag);
             continue;

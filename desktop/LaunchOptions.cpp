@@ -66,6 +66,10 @@ const char* LaunchOptions::usage()
            "  --host-pay ANSWER       the desktop host's payment answer: approve (default), refuse,\n"
            "                          never, or delay=SECONDS (approve after that much game time);\n"
            "                          without it the settings-store key hostPay holds the answer\n"
+           "  --host-gift-rates R     the gift-bag chances the desktop host sends at launch: off (none,\n"
+           "                          so no gift bag is offered) or a file of lines 'WHERE C0 C1 C2'\n"
+           "                          (where-code 0-14, percentages of bag types 0-2); default: a\n"
+           "                          standard table\n"
            "  --names-url URL         the name-check service (default: the settings-store key namesUrl,\n"
            "                          else http://127.0.0.1:8787, a locally started zestrel-names)\n"
            "  --res-root DIR          folder holding res/ (default: the program's folder)\n"
@@ -178,6 +182,14 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
                 return false;
             }
             out.hostPay = v;
+        } else if (arg == "--host-gift-rates") {
+            if (!value(v))
+                return false;
+            if (!*v) {
+                error = "bad --host-gift-rates (off or a rate file): an empty value";
+                return false;
+            }
+            out.hostGiftRates = v;
         } else if (arg == "--names-url") {
             if (!value(v))
                 return false;

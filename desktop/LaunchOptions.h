@@ -38,6 +38,8 @@ struct LaunchOptions {
     bool autoplay = false;
     // --host-pay: the desktop host's payment answer; empty = the store's setting.
     std::string hostPay;
+    // --host-gift-rates: "off" or a rate file; empty = the desktop host's standard gift-bag rates.
+    std::string hostGiftRates;
     // --names-url: the name-check service for this run; empty = the store's setting or the default.
     std::string namesUrl;
 

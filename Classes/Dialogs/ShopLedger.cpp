@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "Data/TimeBagSeconds.h"
 #include "Dialogs/ShopProducts.h"
 #include "Dialogs/UI_MallLayer.h"
 #include "Host/HostBridge.h"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr PayChannel kShopChannels[] = {PayMall, PayGift, PayExit};
-
-// Not held: a play that has ended must be free to go (and nothing may outlive the engine). The
-// play is only reached again through the running scene, where an ended play no longer is.
-struct KeptTimeBag {
-    const GameScene* play = nullptr;
-    int seconds = 0;
-};
 
 GameScene* runningPlay(const GameScene* play)
 {
@@ -39,21 +33,24 @@ public:
         if (outcome == PaymentLedger::Outcome::Credited) {
             ze::log("ShopLedger: payment %d (feed id %d) credited after its dialog had closed", request.id,
                     request.feedId);
-            if (kept != m_timeBags.end()) {
-                if (GameScene* play = runningPlay(kept->second.play))
-                    play->addTime(kept->second.seconds, -1);
+            if (request.product.kind == ProductKind::GiftBag && request.product.code == ShopProducts::kTimeBagWhere) {
+                GameScene* play = kept != m_timeBags.end() ? runningPlay(kept->second) : nullptr;
+                if (play)
+                    play->addTime(TimeBagSeconds::take(), -1);
                 else
-                    ze::log("ShopLedger: the play of time bag %d is over; only its props are credited", request.id);
+                    ze::log("ShopLedger: the play of time bag %d is over; its seconds wait for the next play", request.id);
             }
             ShopLedger::refreshGold();
         }
         if (kept != m_timeBags.end())
             m_timeBags.erase(kept);
     }
-    void keep(int requestId, const GameScene* play, int seconds) { m_timeBags[requestId] = {play, seconds}; }
+    void keep(int requestId, const GameScene* play) { m_timeBags[requestId] = play; }
 
 private:
-    std::map<int, KeptTimeBag> m_timeBags;
+    // Not held: a play that has ended must be free to go (and nothing may outlive the engine).
+    // The play is only reached again through the running scene, where an ended play no longer is.
+    std::map<int, const GameScene*> m_timeBags;
 };
 
 LateCredits& lateCredits()
@@ -141,10 +138,10 @@ void ShopLedger::settleLate(const PaymentLedger::Request& request, PaymentLedger
     lateCredits().onPaymentSettled(request, outcome);
 }
 
-void ShopLedger::keepTimeBag(int requestId, GameScene* play, int seconds)
+void ShopLedger::keepTimeBag(int requestId, GameScene* play)
 {
     if (requestId > 0 && play)
-        lateCredits().keep(requestId, play, seconds);
+        lateCredits().keep(requestId, play);
 }
 
 void ShopLedger::refreshGold(ze::Node* root)

@@ -11,7 +11,7 @@ class Node;
 // is credited and puts a listener behind every shop channel for the answers that arrive while no
 // dialog of that channel is open: the credit is the ledger's (already saved), this only shows it,
 // refreshing the gold of the screens open then, and gives a time bag's seconds to the play it was
-// bought in if that play is still going.
+// bought in if that play is still going (else they wait for the next play, TimeBagSeconds).
 class ShopLedger {
 public:
     // Once the bridge has started, before its first poll.
@@ -27,9 +27,9 @@ public:
     // An open dialog hands on an answer to a request that is not its own (one from a dialog of
     // its channel that has closed): shown as any late credit is.
     static void settleLate(const PaymentLedger::Request& request, PaymentLedger::Outcome outcome);
-    // The time bag closed with request still unanswered: an approval adds seconds to play while
-    // play is still open.
-    static void keepTimeBag(int requestId, GameScene* play, int seconds);
+    // The time bag closed with request still unanswered: an approval gives its seconds to play
+    // while play is still open.
+    static void keepTimeBag(int requestId, GameScene* play);
     // Redraws the gold of every screen and shop dialog under root (the running scene by default).
     static void refreshGold(ze::Node* root = nullptr);
 };

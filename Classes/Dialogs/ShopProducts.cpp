@@ -1,6 +1,7 @@
 #include "Dialogs/ShopProducts.h"
 
 #include "Data/Session.h"
+#include "Data/TimeBagSeconds.h"
 #include "Host/FeedId.h"
 #include "Host/PaymentLedger.h"
 #include "engine/base/Log.h"
@@ -121,6 +122,9 @@ void ShopProducts::creditMall(const Product& product, AllUserData& profile)
 void ShopProducts::creditGiftBag(const Product& product, AllUserData& profile)
 {
     payAs(product, giftBag(product.code, product.variant), profile);
+    // Saved with the props, whoever hands the seconds to a play afterwards.
+    if (product.code == kTimeBagWhere)
+        TimeBagSeconds::owe(timeBagSeconds(product.variant));
 }
 
 void ShopProducts::creditExitBag(const Product& product, AllUserData& profile)

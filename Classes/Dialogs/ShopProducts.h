@@ -21,12 +21,13 @@ public:
     static Product exitBag(int where, int bagType);
     // The feed id a gift bag or the exit offer charges; 0 for a free bag or one not sold.
     static int bagFeedId(int where, int bagType);
-    // The play seconds a time bag of bagType adds (the play it was bought in must still be open).
+    // The play seconds a time bag of bagType adds.
     static int timeBagSeconds(int bagType);
     // Whether product holds anything at all.
     static bool isEmpty(const Product& product);
 
-    // The ledger's creditors: the mall's also marks the new-player bag bought.
+    // The ledger's creditors: the mall's also marks the new-player bag bought, the gift bag's
+    // owes a time bag's seconds to a play (TimeBagSeconds).
     static void creditMall(const Product& product, AllUserData& profile);
     static void creditGiftBag(const Product& product, AllUserData& profile);
     static void creditExitBag(const Product& product, AllUserData& profile);

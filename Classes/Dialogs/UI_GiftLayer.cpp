@@ -4,6 +4,7 @@
 
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
+#include "Data/TimeBagSeconds.h"
 #include "Dialogs/DialogButtons.h"
 #include "Dialogs/DialogNodes.h"
 #include "Dialogs/ShopLedger.h"
@@ -205,7 +206,7 @@ void UI_GiftLayer::getAward()
 {
     const Product bag = ShopProducts::giftBag(m_where, m_bagType);
     AllUserData* profile = PublicApi::GetInstance()->getUserData();
-    PaymentLedger::creditContents(bag, *profile);
+    ShopProducts::creditGiftBag(bag, *profile);
     if (!ShopProducts::isEmpty(bag) && !profile->saveData())
         ze::log("UI_GiftLayer: the free bag could not be saved");
     afterPayout();
@@ -215,9 +216,9 @@ void UI_GiftLayer::afterPayout()
 {
     if (isTimeBag()) {
         if (auto* play = dynamic_cast<GameScene*>(getParent()))
-            play->addTime(ShopProducts::timeBagSeconds(m_bagType), -1);
+            play->addTime(TimeBagSeconds::take(), -1);
         else
-            ze::log("UI_GiftLayer: the time bag is not over a play; its seconds are not added");
+            ze::log("UI_GiftLayer: the time bag is not over a play; its seconds wait for the next play");
     }
     if (backKeyMoment(m_where))
         m_notReceived = 0;
@@ -244,8 +245,7 @@ void UI_GiftLayer::exitCallBack()
         return;
     m_closing = true;
     if (m_requestId != 0 && isTimeBag())
-        ShopLedger::keepTimeBag(m_requestId, dynamic_cast<GameScene*>(getParent()),
-                                ShopProducts::timeBagSeconds(m_bagType));
+        ShopLedger::keepTimeBag(m_requestId, dynamic_cast<GameScene*>(getParent()));
     ze::log("exitCallBack     %d", m_where);
     ze::RefPtr<UI_GiftLayer> self(this);
     ze::Node* parent = getParent();

@@ -82,7 +82,7 @@ bool offerGiftBag(ze::Node* host, int where, int firstBag)
             continue;
         session().giftWhere = where;
         if (ze::Layer* gift = PublicApi::GetInstance()->createLayer(LAYER_GIFT, 0)) {
-            host->addChild(gift, GiftBagRoll::kGiftDialogZOrder);
+            host->addChild(gift, GiftBagRoll::giftDialogZOrderOn(host));
             return true;
         }
         ze::log("GiftBagRoll: gift bag %d won at moment %d but no gift dialog could be made; going on without it", bag,
@@ -111,6 +111,12 @@ void refreshGold(ze::Node* host, int where)
 }
 
 }  // namespace
+
+int GiftBagRoll::giftDialogZOrderOn(const ze::Node* host)
+{
+    const auto* screen = dynamic_cast<const GiftBagHost*>(host);
+    return screen ? screen->giftDialogZOrder() : kGiftDialogZOrder;
+}
 
 void GiftBagRoll::roll(ze::Node* host, int where)
 {

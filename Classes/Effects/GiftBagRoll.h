@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Scene/GiftBagHost.h"
+
 namespace ze {
 class Node;
 }
@@ -23,10 +25,12 @@ public:
     static constexpr int kWhereResultBack = 10;
     static constexpr int kWhereTimeBag = 14;  // the last-chance (time) bag
 
-    static constexpr int kGiftDialogZOrder = 10;
+    static constexpr int kGiftDialogZOrder = GiftBagHost::kGiftDialogZOrder;
     static constexpr int kExitDialogZOrder = 8;
     static constexpr int kExitDialogTag = 111;
 
+    // The z-order of a gift dialog on host: the screen's own choice, else the standard one.
+    static int giftDialogZOrderOn(const ze::Node* host);
     // Rolls for a gift-bag offer at the moment where (0..10, 14) on host; with no offer the
     // moment's fall-back applies. The title's opening roll happens once per run of the program.
     static void roll(ze::Node* host, int where);

@@ -83,12 +83,11 @@ void HeartClock::tick(float dt)
     if (!user->getIsLimitWheel()) {
         if (!(session().wheelTimer >= 0))
             session().wheelTimer = 0;
-        if (session().wheelTimer < kWheelSeconds) {
-            session().wheelTimer += dt;
-            user->setWheelTimer(session().wheelTimer);
-        } else {
-            user->setIsLimitWheel(true);  // a free wheel turn is ready
-        }
+        // The turn is free in the tick that brings the clock to ten minutes, not one tick later.
+        session().wheelTimer = std::min(session().wheelTimer + dt, kWheelSeconds);
+        user->setWheelTimer(session().wheelTimer);
+        if (session().wheelTimer >= kWheelSeconds)
+            user->setIsLimitWheel(true);
     }
 
     stampLastSeen(user);
@@ -101,7 +100,7 @@ void HeartClock::start(ze::Node* screen, float interval)
     screen->schedule([](float dt) { tick(dt); }, interval, kTickKey);
 }
 
-void HeartClock::creditOnOpening(ze::Node* title)
+void HeartClock::creditOnOpening(ze::Node* title, std::function<void()> afterTick)
 {
     AllUserData* user = profile();
     const int count = user->getHeartCount();
@@ -114,8 +113,15 @@ void HeartClock::creditOnOpening(ze::Node* title)
     }
     // Stored at once, so that the credit survives a close before the first tick.
     user->setHeartTimer(session().heartTimer);
-    if (title)
-        title->schedule([](float dt) { tick(dt); }, 1.0f, kTickKey);
+    if (title) {
+        title->schedule(
+            [afterTick = std::move(afterTick)](float dt) {
+                tick(dt);
+                if (afterTick)
+                    afterTick();
+            },
+            1.0f, kTickKey);
+    }
     stampLastSeen(user);
     user->saveData();
 }

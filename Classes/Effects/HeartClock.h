@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace ze {
 class Node;
 }
@@ -23,6 +25,7 @@ public:
     // may be left over from another screen or never loaded in this run.
     static void start(ze::Node* screen, float interval);
     // Credits the hearts earned while the game was closed (all of them on a new calendar day),
-    // then starts the 1-second tick on title (when given), stamps the time and saves.
-    static void creditOnOpening(ze::Node* title);
+    // then starts the 1-second tick on title (when given), stamps the time and saves. afterTick
+    // runs right after each of the title's ticks, so what shows the clocks changes with them.
+    static void creditOnOpening(ze::Node* title, std::function<void()> afterTick = {});
 };

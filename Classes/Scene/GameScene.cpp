@@ -6,6 +6,7 @@
 #include "Data/PublicApi.h"
 #include "Data/Session.h"
 #include "Data/SoundManager.h"
+#include "Data/TimeBagSeconds.h"
 #include "Effects/HeartClock.h"
 #include "Host/HostCallsOut.h"
 #include "Scene/LoadScene.h"
@@ -128,7 +129,7 @@ void GameScene::initData()
     m_goalLayer = container(12);
     m_propsLayer = container(12);
     m_storyLayer = container(12);
-    m_dialogLayer = container(13);
+    m_dialogLayer = container(kDialogLayerZOrder);
 
     m_effects.attach(m_effectLayer, m_hintLayer);
     m_effects.initEffect();
@@ -281,6 +282,13 @@ void GameScene::initGiftBag()
 
 void GameScene::initGiftBag1()
 {
+    // Seconds a time bag paid for after its own play had ended come before any new offer; the
+    // last-chance roll stays due for the next time the clock runs out.
+    if (const int owed = TimeBagSeconds::take()) {
+        ze::log("GameScene: %d s from a time bag paid earlier are added to the clock", owed);
+        addTime(owed, -1);
+        return;
+    }
     pauseGame();
     LoadScene::initGiftBag(this, LoadScene::kTimeBagWhere);
 }

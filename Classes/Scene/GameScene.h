@@ -45,6 +45,10 @@ public:
     static constexpr int kGateGoalTag = 126;
     static constexpr float kLayoutHeight = 960;
     static constexpr int kClockShakeTag = 2;
+    // The play's layers of dialogs (pause, add time, result, guides): a gift dialog goes above
+    // them and every layer under them (effects, hints, goals, props, story).
+    static constexpr int kDialogLayerZOrder = 13;
+    static constexpr int kGiftZOrder = kDialogLayerZOrder + 1;
 
     static GameScene* create();
     ~GameScene() override;
@@ -113,6 +117,7 @@ public:
     // The gift-bag roll reports only its end (state 1).
     void setGiftBagState(int) override { m_giftBagState = StartGiftBag::Finished; }
     void setLastChanceState(int) override { m_lastChanceState = LastChanceBag::Rolled; }
+    int giftDialogZOrder() const override { return kGiftZOrder; }
     void setFruitMoving(bool moving) override;
     int getEffectCount() const override;
     void setEffectCount(int count) override;

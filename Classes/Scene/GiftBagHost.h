@@ -6,7 +6,13 @@
 // screens that never carry on after a roll need not implement this at all.
 class GiftBagHost {
 public:
+    static constexpr int kGiftDialogZOrder = 10;
+
     virtual ~GiftBagHost() = default;
+
+    // Where among the screen's children a gift dialog goes: an offer waits for an answer, so a
+    // screen that draws layers above the standard place puts it over them.
+    virtual int giftDialogZOrder() const { return kGiftDialogZOrder; }
 
     // Map and challenge screen: redraws the gold display (a gift dialog may have sold gold).
     virtual void initGold() {}

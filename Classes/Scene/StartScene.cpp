@@ -106,8 +106,11 @@ bool StartScene::init()
 
     AllUserData* user = profile();
     if (user->getIsFirstWheel()) {
+        // The first turn is saved as the disc starts, the hand-over to the map guide only comes
+        // when the wheel closes: a game closed in between still owes the player the map guide,
+        // which comes before the challenge guide until the map's first-time steps are done.
         if (user->getIsFirstPlayer_challenge_process() == -1)
-            newGuide2();
+            user->getIsFirstPlayer_map() ? newGuide2() : newGuide1();
         else
             initDayLoin();
     }
@@ -296,11 +299,8 @@ void StartScene::initWheelTimer()
         label->setVisible(!ready);
     m_dian->stopAllActions();
     m_dian->setOpacity(255);
-    if (ready) {
-        unschedule(kWheelTimerKey);
+    if (ready)
         return;
-    }
-    schedule([this](float dt) { updateWheelTimer(dt); }, 1.0f, kWheelTimerKey);
     m_dian->runAction(
         ze::RepeatForever::create(ze::Sequence::create(ze::FadeOut::create(0.5f), ze::FadeIn::create(0.5f), nullptr)));
     // The labels show the time left from the first frame, not only after the first tick.
@@ -344,7 +344,9 @@ void StartScene::initDayLoin()
 
 void StartScene::initHeart()
 {
-    HeartClock::creditOnOpening(this);
+    // The countdown moves with the wheel clock's own tick, in the same frame, rather than on a
+    // second timer of its own that can run a tick behind it.
+    HeartClock::creditOnOpening(this, [this] { updateWheelTimer(0); });
 }
 
 // --- first-time guides ---------------------------------------------------------------------------

@@ -17,7 +17,6 @@ public:
     static constexpr int kGuideZOrder = 2;
     static constexpr int kAboutZOrder = 100;
     static constexpr float kWheelTurnSeconds = 3;
-    static constexpr const char* kWheelTimerKey = "StartScene::updateWheelTimer";
 
     // The dialogs the title opens over itself: factory kind, z-order and tag.
     struct DialogPlace {

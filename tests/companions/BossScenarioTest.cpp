@@ -31,7 +31,7 @@ TEST(BossScenario, ABotPlayedChallengeFightsTheBossToTheEnd)
     const std::string data = (dir / "data").string();
     const std::string binary = ZESTREL_BINARY;
     ASSERT_EQ(std::system((binary + " profile --data-dir " + data + " --set bIsFirstPlayer_challengeGame=2 > /dev/null").c_str()), 0);
-    const std::string command = binary + " --headless --play challenge=0 --autoplay --seed 4 --run-for 120 --data-dir " + data +
+    const std::string command = binary + " --headless --host-gift-rates off --play challenge=0 --autoplay --seed 4 --run-for 120 --data-dir " + data +
                                 " > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(dir / "log.txt");

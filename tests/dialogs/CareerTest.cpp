@@ -31,7 +31,7 @@ TEST(Career, TheBotPlaysLevelAfterLevelFromAFreshProfile)
     fs::create_directories(dir);
     const std::string log = (dir / "log.txt").string();
     const std::string data = (dir / "data").string();
-    const std::string run = std::string(ZESTREL_BINARY) + " --headless --backend none --autoplay --seed 5 --run-for 600 --data-dir " +
+    const std::string run = std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --backend none --autoplay --seed 5 --run-for 600 --data-dir " +
                             data + " > " + log + " 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0) << run;
 

@@ -66,7 +66,7 @@ public:
             script << "at " << tap.substr(0, space) << " tap" << tap.substr(space) << "\n";
         }
         script.close();
-        const std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --open title --run-for " +
+        const std::string command = std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --backend none --open title --run-for " +
                                     std::to_string(seconds) + " --data-dir " + data() + " --script " +
                                     (m_dir / "script.txt").string() + " --dump-tree " + (m_dir / "tree.json").string() +
                                     " " + options + " > " + (m_dir / "log.txt").string() + " 2>&1";

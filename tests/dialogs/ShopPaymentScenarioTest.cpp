@@ -45,7 +45,7 @@ protected:
     static int run(const std::string& command) { return std::system(command.c_str()); }
     std::string game(const std::string& pay, float seconds) const
     {
-        return std::string(ZESTREL_BINARY) + " --headless --backend none --res-root " + ZESTREL_RES_ROOT +
+        return std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --backend none --res-root " + ZESTREL_RES_ROOT +
                " --data-dir " + m_folder + " --open map --dialog 0 --script " + m_folder + "/taps.txt --host-pay " +
                pay + " --run-for " + std::to_string(seconds) + " --dump-tree " + m_folder + "/tree.json 2>>" + m_folder +
                "/game.log";

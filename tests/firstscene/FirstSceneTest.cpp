@@ -48,7 +48,7 @@ TEST(FirstScene, ShowsTheTutorialLayoutAtTheCellCentres)
     fs::path dir = fs::temp_directory_path() / ("zestrel-first-scene-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path shot = dir / "first.png";
-    std::string command = std::string(ZESTREL_BINARY) + " --headless --play level=1 --run-for 2.0 --data-dir " + (dir / "data").string() +
+    std::string command = std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --play level=1 --run-for 2.0 --data-dir " + (dir / "data").string() +
                           " --screenshot 1.97=" + shot.string() + " > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

@@ -37,7 +37,7 @@ public:
     void play(const std::string& what, const std::string& script, double seconds, const std::string& extra = "")
     {
         std::ofstream(m_dir / "script.txt") << script;
-        const std::string command = std::string(ZESTREL_BINARY) + " --headless --play " + what + " --data-dir " + data() +
+        const std::string command = std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --play " + what + " --data-dir " + data() +
                                     " --script " + (m_dir / "script.txt").string() + " --run-for " +
                                     std::to_string(seconds) + " --dump-tree " + (m_dir / "tree.json").string() + " " +
                                     extra + " > " + (m_dir / "log.txt").string() + " 2>&1";

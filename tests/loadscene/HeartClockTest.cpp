@@ -55,14 +55,16 @@ TEST_F(HeartClockTest, TheWheelClockFreesATurnAfterTenMinutesAndThenStops)
 {
     setNow("2016-03-10T12:00:00");
     user()->setIsLimitWheel(false);
-    session().wheelTimer = 590;
+    session().wheelTimer = 589;
     LoadScene::UpdateTime(10);
-    EXPECT_EQ(session().wheelTimer, 600.0f);
+    EXPECT_EQ(session().wheelTimer, 599.0f);
     EXPECT_FALSE(user()->getIsLimitWheel());
 
-    LoadScene::UpdateTime(1);
+    // The tick that reaches ten minutes frees the turn; a long tick (the play's 5 s) stops there.
+    LoadScene::UpdateTime(5);
     EXPECT_TRUE(user()->getIsLimitWheel());
     EXPECT_EQ(session().wheelTimer, 600.0f);
+    EXPECT_EQ(user()->getWheelTimer(), 600.0f);
 
     LoadScene::UpdateTime(1);
     EXPECT_EQ(session().wheelTimer, 600.0f);

@@ -63,7 +63,7 @@ public:
         for (const Tap& tap : taps)
             script += "at " + std::to_string(tap.time) + " tap " + at(tap.x, tap.y, height) + "\n";
         std::ofstream(m_base + "/input.txt") << script;
-        const std::string command = std::string(ZESTREL_BINARY) + " --headless --frame 540x" + std::to_string(height) +
+        const std::string command = std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --frame 540x" + std::to_string(height) +
                                     " --run-for " + std::to_string(seconds) + " --data-dir " + m_base + "/data" +
                                     " --dump-tree " + m_base + "/tree.json --script " + m_base + "/input.txt " + options +
                                     " > " + m_base + "/log.txt 2>&1";

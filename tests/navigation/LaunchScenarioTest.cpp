@@ -48,7 +48,7 @@ public:
 
     int run(const std::string& options, double seconds)
     {
-        const std::string command = "cd " + m_dir.string() + " && " + std::string(ZESTREL_BINARY) + " --headless --run-for " +
+        const std::string command = "cd " + m_dir.string() + " && " + std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --run-for " +
                                     std::to_string(seconds) + " --data-dir " + dataDir + " --dump-tree " +
                                     (m_dir / "tree.json").string() + " " + options + " > " + (m_dir / "log.txt").string() +
                                     " 2>&1";

@@ -147,7 +147,6 @@ TEST_F(TitleTest, TheWheelCountdownShowsMinutesAndSecondsLeft)
     step(1.05f);
     EXPECT_TRUE(find(holder, "w")->isVisible());
     EXPECT_FALSE(find(holder, "min")->isVisible());
-    EXPECT_FALSE(title->isScheduled(StartScene::kWheelTimerKey));
 }
 
 // The back key: with a gift dialog open it does nothing; otherwise the host takes it, or (when
@@ -238,12 +237,13 @@ TEST_F(TitleTest, ANewPlayerGetsTheWheelGuide)
     EXPECT_NE(logText().find("sss = 1123"), std::string::npos);
 }
 
-// On the first visit after the wheel guide the challenge guide shows; its button records the
-// guide as taken (saved) and enters challenge mode.
+// On the first visit after the wheel and map guides the challenge guide shows; its button
+// records the guide as taken (saved) and enters challenge mode.
 TEST_F(TitleTest, TheChallengeGuideEntersChallengeMode)
 {
     useTestScreen(ScreenTag::Challenge);
     user()->setIsFirstPlayer_challenge_process(-1);
+    user()->setIsFirstPlayer_map(true);
     StartScene* title = openTitle();
     ASSERT_NE(title->getGuide(), nullptr);
     ze::Node* panel = find(title->getGuide(), "Panel_color");

@@ -104,7 +104,7 @@ BotRun runBot(const std::string& options, int seconds)
     fs::create_directories(dir);
     const std::string tree = (dir / "tree.json").string();
     const std::string log = (dir / "log.txt").string();
-    const std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --autoplay --seed 3 " + options +
+    const std::string command = std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --backend none --autoplay --seed 3 " + options +
                                 " --run-for " + std::to_string(seconds) + " --data-dir " + (dir / "data").string() +
                                 " --dump-tree " + tree + " > " + log + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;

@@ -37,7 +37,7 @@ public:
 
     void run(const std::string& options, double seconds)
     {
-        const std::string command = std::string(ZESTREL_BINARY) + " --headless --backend none --seed 3 --data-dir " +
+        const std::string command = std::string(ZESTREL_BINARY) + " --headless --host-gift-rates off --backend none --seed 3 --data-dir " +
                                     m_dir.string() + " " + options + " --run-for " + std::to_string(seconds) +
                                     " --dump-tree " + (m_dir / "tree.json").string() + " > " +
                                     (m_dir / "log.txt").string() + " 2>&1";
