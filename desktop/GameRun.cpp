@@ -18,6 +18,7 @@
 #include "TreeDump.h"
 #include "Scene/PlayLauncher.h"
 #include "Tools/AutoPlayer.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -117,9 +118,13 @@ int runGame(const LaunchOptions& options)
         script = std::make_unique<ScriptPlayer>(std::move(parsed));
     }
 
-    // A headless run has nobody to listen: mix into the silent driver unless told otherwise.
-    if (options.headless)
+    // A headless run has nobody to listen: mix into the silent driver unless told otherwise, and
+    // keep the channels in game time, which runs faster or slower than the device's.
+    ze::AudioEngine* audio = ze::AudioEngine::getInstance();
+    if (options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        audio->useGameTime();
+    }
 
     ze::Director* director = ze::Director::getInstance();
     if (options.headless || options.backend != ze::Backend::Window) {
@@ -152,6 +157,7 @@ int runGame(const LaunchOptions& options)
     run.fixedStep = options.headless;
     run.runForSeconds = options.runFor;
     run.beforeFrame = [&](double gameTime) {
+        audio->setGameTime(gameTime);
         if (script)
             script->deliverUntil(gameTime);
     };

@@ -429,3 +429,14 @@ TEST_F(SceneRulesTest, RepeatedBotPlaysWithOneSeedEndWithOneScore)
     EXPECT_EQ(scores[1], scores[0]);
     EXPECT_EQ(scores[2], scores[0]);
 }
+
+// A play that ends within a throttled sound's pause leaves its flag set (the action that clears
+// it went with the play scene): the next play must start with every sound free.
+TEST_F(SceneRulesTest, ThrottledSoundsOfAnEndedPlayDoNotCarryIntoTheNext)
+{
+    session().playingCommon = session().playingBomb0 = session().playingBomb1 = true;
+    startPlay({PlayRequest::Level, 5}, false);
+    EXPECT_FALSE(session().playingCommon);
+    EXPECT_FALSE(session().playingBomb0);
+    EXPECT_FALSE(session().playingBomb1);
+}
