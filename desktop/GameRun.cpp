@@ -227,10 +227,13 @@ int runGame(LaunchOptions options)
 
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptFile.empty()) {
-        std::string text = ze::FileUtils::getInstance()->getStringFromFile(options.scriptFile);
+        // A name on the command line is the shell's: relative to the working folder, not to res/.
+        std::error_code ec;
+        const std::string scriptPath = std::filesystem::absolute(options.scriptFile, ec).string();
+        std::string text = ze::FileUtils::getInstance()->getStringFromFile(scriptPath);
         InputScript parsed;
         std::string error;
-        if (text.empty() && !ze::FileUtils::getInstance()->isFileExist(options.scriptFile)) {
+        if (text.empty() && !ze::FileUtils::getInstance()->isFileExist(scriptPath)) {
             std::fprintf(stderr, "zestrel: cannot read the script %s\n", options.scriptFile.c_str());
             return 2;
         }

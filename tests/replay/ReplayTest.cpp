@@ -70,7 +70,21 @@ struct Recorded {
     const char* play;     // the options that choose the play
     int seconds;          // how long the bot plays
     const char* profile;  // "zestrel profile --set" arguments for the profile it starts from, or ""
+    const char* script = "";  // timed input (--script) instead of the bot
 };
+
+// Moves the bot finds on level 5 with seed 7 (swaps, and taps that fire combo tiles), and the
+// back key's pause and its end.
+constexpr const char* kPlayScript = R"(at 4.48 drag 173.125 507.125 233.125 507.125 0.02
+at 6.71 drag 238.375 507.125 298.375 507.125 0.02
+at 8.66 drag 434.125 507.125 494.125 507.125 0.02
+at 10.8 tap 303.625 180.875
+at 12.5 tap 434.125 441.875
+at 13 key back
+at 13.5 key back
+at 14.2 drag 303.625 376.625 303.625 436.625 0.02
+at 15.6 drag 238.375 246.125 238.375 306.125 0.02
+)";
 
 void PrintTo(const Recorded& c, std::ostream* out)
 {
@@ -79,8 +93,9 @@ void PrintTo(const Recorded& c, std::ostream* out)
 
 class ReplayOfABotPlay : public ::testing::TestWithParam<Recorded> {};
 
-// The bot plays (through the touch path) while the run is recorded; the record, played again
-// without the bot on an empty data folder, ends with the same board, score and saved profile.
+// The bot (or a script) plays through the touch path while the run is recorded; the record,
+// played again without either on an empty data folder, ends with the same board, score and saved
+// profile.
 TEST_P(ReplayOfABotPlay, EndsWithTheSameBoardScoreAndProfile)
 {
     const Recorded& c = GetParam();
@@ -91,16 +106,26 @@ TEST_P(ReplayOfABotPlay, EndsWithTheSameBoardScoreAndProfile)
         const Outcome prepared = zestrel(folder, std::string("profile --data-dir ") + recordData + " " + c.profile, "profile.log");
         ASSERT_EQ(prepared.status, 0) << prepared.log;
     }
+    std::string input = "--autoplay";
+    if (*c.script) {
+        writeFile(folder / "input.txt", c.script);
+        input = "--script " + (folder / "input.txt").string();
+    }
     const fs::path record = folder / "play.json";
     const Outcome recorded =
         zestrel(folder,
-                std::string("--headless --backend none --autoplay --seed 7 ") + c.play + " --run-for " +
+                "--headless --backend none --seed 7 " + input + " " + c.play + " --run-for " +
                     std::to_string(c.seconds) + " --data-dir " + recordData + " --record " + record.string() +
                     " --dump-tree " + (folder / "recorded.json").string(),
                 "recorded.log");
     ASSERT_EQ(recorded.status, 0) << recorded.log;
     const std::string text = readFile(record);
-    ASSERT_NE(text.find("\"touch\",\"began\""), std::string::npos) << "the bot touched nothing";
+    // The bot touches while a frame is simulated, a script before.
+    const std::string began = std::string(*c.script ? "\"before\"" : "\"tick\"") + ",\"touch\",\"began\"";
+    ASSERT_NE(text.find(began), std::string::npos) << "nothing was touched";
+    if (*c.script) {
+        ASSERT_FALSE(std::regex_search(text, std::regex("\"score\": ?0[,}]"))) << "the script's moves made no points";
+    }
 
     const Outcome replayed = zestrel(folder,
                                  "--headless --replay " + record.string() + " --data-dir " + replayData +
@@ -128,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "--set sGoldCount=900 --set ALLPROPS01=3 --set ALLPROPS03=2 --set sHistoryLevel=30"},
                       Recorded{"challenge_1", "--play challenge=1", 45, "--set sGoldCount=500"},
                       Recorded{"challenge_3_to_its_end", "--play challenge=3", 75, "--set sGoldCount=500 --set ALLPROPS05=2"},
-                      Recorded{"the_title_and_map", "--open map", 30, "--set bIsFirstPlayer=false"}),
+                      Recorded{"the_title_and_map", "--open map", 30, "--set bIsFirstPlayer=false"},
+                      Recorded{"a_scripted_play", "--play level=5", 20, "", kPlayScript}),
     [](const ::testing::TestParamInfo<Recorded>& info) { return std::string(info.param.name); });
 
 // A record played again checks its end: one changed recorded outcome is reported, and the run
