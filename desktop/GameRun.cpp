@@ -203,6 +203,11 @@ int runGame(LaunchOptions options)
             options.now = std::floor(wallNow);
         options.hasSeed = options.hasNow = true;
         recorder = std::make_unique<PlayRecorder>();
+        // Said now rather than after the whole run.
+        if (!recorder->canWrite(options.recordFile)) {
+            std::fprintf(stderr, "zestrel: cannot write the record %s\n", options.recordFile.c_str());
+            return 2;
+        }
     }
     if (!prepareFolders(options))
         return 2;

@@ -27,6 +27,22 @@ void PlayRecorder::stop()
     m_started = false;
 }
 
+namespace {
+std::string partialOf(const std::string& path)
+{
+    return path + ".partial";
+}
+}  // namespace
+
+bool PlayRecorder::canWrite(const std::string& path)
+{
+    const std::string partial = partialOf(path);
+    const bool open = static_cast<bool>(std::ofstream(partial, std::ios::binary | std::ios::trunc));
+    std::error_code ec;
+    std::filesystem::remove(partial, ec);
+    return open;
+}
+
 bool PlayRecorder::finish(const std::string& path, int score, const std::string& dataDir)
 {
     stop();
@@ -34,7 +50,7 @@ bool PlayRecorder::finish(const std::string& path, int score, const std::string&
     m_record.endScore = score;
     m_record.endProfileCrc = PlayRecord::profileCrc(dataDir);
     // Written beside its place and renamed over it, so a record is never read half written.
-    const std::string partial = path + ".partial";
+    const std::string partial = partialOf(path);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << m_record.toJson();

@@ -24,6 +24,8 @@ public:
     // What comes in from here to the end of the frame came while the frame was simulated.
     void beforeSimulation() { m_slot = RecordedInput::Slot::Tick; }
     void frameDone();
+    // Whether a record can be written at path (tried with the file it is first written to).
+    static bool canWrite(const std::string& path);
     // Stops recording and writes the record with how the run ended; false after logging why not.
     bool finish(const std::string& path, int score, const std::string& dataDir);
 

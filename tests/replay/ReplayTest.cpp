@@ -233,4 +233,17 @@ TEST(Replay, RefusesWhatIsNoWholeRecord)
     }
 }
 
+// A record that cannot be written is said at the start, not after the whole run.
+TEST(Record, AnUnwritablePlaceIsRefusedBeforeTheRun)
+{
+    Folder folder;
+    const Outcome run = zestrel(folder,
+                                "--headless --backend none --run-for 600 --data-dir " + (folder / "data").string() +
+                                    " --record " + (folder / "no-such-folder" / "play.json").string(),
+                                "record.log");
+    EXPECT_EQ(run.status, 2) << run.log;
+    EXPECT_NE(run.log.find("cannot write the record"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("DesktopHost:"), std::string::npos) << "the run started";
+}
+
 }  // namespace
