@@ -1,23 +1,31 @@
 #include "GameRun.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <unistd.h>
 
 #include "BoardCommand.h"
 #include "Data/NameCheck.h"
+#include "Data/Session.h"
 #include "DesktopHostCalls.h"
 #include "GameApp.h"
 #include "Host/HostBridge.h"
 #include "InputScript.h"
 #include "LaunchDialogs.h"
 #include "LaunchOptions.h"
+#include "PlayRecorder.h"
+#include "PlayReplayer.h"
 #include "ProfileCommand.h"
 #include "TreeDump.h"
 #include "Scene/PlayLauncher.h"
 #include "Tools/AutoPlayer.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -41,7 +49,8 @@ std::string programFolder()
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-bool prepare(const LaunchOptions& options)
+// Log, resource root and data folder: what the run's files need, before anything reads the store.
+bool prepareFolders(const LaunchOptions& options)
 {
     ze::Log::setLevel(options.logLevel);
     if (!options.logFile.empty() && !ze::Log::setFile(options.logFile)) {
@@ -60,6 +69,12 @@ bool prepare(const LaunchOptions& options)
         }
         files->setWritablePath(dataDir);
     }
+    return true;
+}
+
+// Random generators, the clock and the name check (which reads the store).
+void prepareRun(const LaunchOptions& options)
+{
     if (options.hasSeed) {
         ze::Random::setSource(std::make_unique<ze::SeededRandom>(static_cast<uint64_t>(options.seed)));
         ze::CRandom::setFixedSeed(options.seed);
@@ -69,7 +84,84 @@ bool prepare(const LaunchOptions& options)
     if (options.hasNow)
         ze::Clock::setSource(std::make_unique<ze::ManualClock>(options.now));
     NameCheck::configure(options.namesUrl, kLocalNameService);
-    return true;
+}
+
+// A record is a few hundred kilobytes for minutes of play; anything far past that is no record.
+constexpr uintmax_t kMaxRecordBytes = 64u << 20;
+
+// The options of a replay: what the run plays from the record, where it goes (data folder, log,
+// dumps, screenshots, back-end) from the command line. False after saying why the record cannot
+// be played.
+bool loadReplay(const LaunchOptions& given, LaunchOptions& out, PlayRecord& record)
+{
+    const std::string& path = given.replayFile;
+    std::string problem;
+    std::error_code ec;
+    std::string text;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        problem = "no such file (or not a regular file)";
+    } else if (std::filesystem::file_size(path, ec) > kMaxRecordBytes || ec) {
+        problem = "too large to be a record";
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        text = bytes.str();
+        if (!in)
+            problem = "cannot be read";
+    }
+    if (problem.empty() && PlayRecord::fromJson(text, record, problem)) {
+        std::vector<std::string> args{"zestrel", "--headless"};
+        args.insert(args.end(), record.launch.begin(), record.launch.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        std::string error;
+        out = LaunchOptions();
+        if (LaunchOptions::parse(static_cast<int>(argv.size()), argv.data(), out, error) &&
+            out.recordFile.empty() && out.replayFile.empty() && !out.autoplay && out.scriptFile.empty()) {
+            out.hasSeed = out.hasNow = true;
+            out.seed = record.seed;
+            out.now = record.clock;
+            out.replayFile = path;
+            out.dataDir = given.dataDir;
+            out.dumpTree = given.dumpTree;
+            out.logFile = given.logFile;
+            out.logLevel = given.logLevel;
+            out.screenshots = given.screenshots;
+            out.printScreenshots = given.printScreenshots;
+            out.resRoot = given.resRoot;
+            if (given.backendGiven)
+                out.backend = given.backend;
+            return true;
+        }
+        problem = "\"launch\" holds options a replay cannot use" + (error.empty() ? std::string() : ": " + error);
+    }
+    std::fprintf(stderr, "zestrel: replay %s: %s\n", path.c_str(), problem.c_str());
+    return false;
+}
+
+// How a replay ended against its record: one log line for each difference; true when none.
+bool endedAsRecorded(const PlayRecord& record, const PlayReplayer& replayer, int score, std::optional<unsigned> crc)
+{
+    bool same = true;
+    const auto differs = [&same](const std::string& what) {
+        ze::log("replay: the play differs from the record: %s", what.c_str());
+        same = false;
+    };
+    if (replayer.frames() != record.frames)
+        differs(std::to_string(replayer.frames()) + " frames, recorded " + std::to_string(record.frames));
+    if (replayer.undelivered() > 0)
+        differs(std::to_string(replayer.undelivered()) + " of " + std::to_string(record.inputs.size()) +
+                " inputs found no frame to go in");
+    if (score != record.endScore)
+        differs("score " + std::to_string(score) + ", recorded " + std::to_string(record.endScore));
+    if (crc != record.endProfileCrc)
+        differs("the saved profile is not the recorded one");
+    if (same)
+        ze::log("replay: the play ended as recorded (%d frames, %zu inputs, score %d)", record.frames,
+                record.inputs.size(), score);
+    return same;
 }
 
 struct Screenshots {
@@ -97,17 +189,57 @@ struct Screenshots {
     }
 };
 
-int runGame(const LaunchOptions& options)
+int runGame(LaunchOptions options)
 {
-    if (!prepare(options))
+    PlayRecord replayRecord;
+    if (!options.replayFile.empty() && !loadReplay(LaunchOptions(options), options, replayRecord))
         return 2;
+    std::unique_ptr<PlayRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        // A recorded run is seeded and its calendar clock goes by game time, so a replay is the same run.
+        const double wallNow = ze::Clock::now();
+        if (!options.hasSeed)
+            options.seed = static_cast<long>(wallNow);
+        if (!options.hasNow)
+            options.now = std::floor(wallNow);
+        options.hasSeed = options.hasNow = true;
+        recorder = std::make_unique<PlayRecorder>();
+        // Said now rather than after the whole run.
+        if (!recorder->canWrite(options.recordFile)) {
+            std::fprintf(stderr, "zestrel: cannot write the record %s\n", options.recordFile.c_str());
+            return 2;
+        }
+    }
+    if (!prepareFolders(options))
+        return 2;
+    const std::string dataDir = ze::FileUtils::getInstance()->getWritablePath();
+    if (recorder) {
+        PlayRecord& record = recorder->record();
+        record.seed = options.seed;
+        record.clock = options.now;
+        record.launch = options.playArguments();
+        record.captureFolder(dataDir);
+    }
+    std::unique_ptr<PlayReplayer> replayer;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        if (!replayRecord.restoreFolder(dataDir, error)) {
+            std::fprintf(stderr, "zestrel: replay %s: %s\n", options.replayFile.c_str(), error.c_str());
+            return 2;
+        }
+        replayer = std::make_unique<PlayReplayer>(replayRecord.inputs);
+    }
+    prepareRun(options);
 
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptFile.empty()) {
-        std::string text = ze::FileUtils::getInstance()->getStringFromFile(options.scriptFile);
+        // A name on the command line is the shell's: relative to the working folder, not to res/.
+        std::error_code ec;
+        const std::string scriptPath = std::filesystem::absolute(options.scriptFile, ec).string();
+        std::string text = ze::FileUtils::getInstance()->getStringFromFile(scriptPath);
         InputScript parsed;
         std::string error;
-        if (text.empty() && !ze::FileUtils::getInstance()->isFileExist(options.scriptFile)) {
+        if (text.empty() && !ze::FileUtils::getInstance()->isFileExist(scriptPath)) {
             std::fprintf(stderr, "zestrel: cannot read the script %s\n", options.scriptFile.c_str());
             return 2;
         }
@@ -125,9 +257,13 @@ int runGame(const LaunchOptions& options)
         return 2;
     }
 
-    // A headless run has nobody to listen: mix into the silent driver unless told otherwise.
-    if (options.headless)
+    // A headless run has nobody to listen: mix into the silent driver unless told otherwise, and
+    // keep the channels in game time, which runs faster or slower than the device's.
+    ze::AudioEngine* audio = ze::AudioEngine::getInstance();
+    if (options.headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        audio->useGameTime();
+    }
 
     ze::Director* director = ze::Director::getInstance();
     if (options.headless || options.backend != ze::Backend::Window) {
@@ -162,12 +298,27 @@ int runGame(const LaunchOptions& options)
     ze::HttpClient::getInstance()->setWaitForReplies(run.fixedStep);
     run.runForSeconds = options.runFor;
     run.beforeFrame = [&](double gameTime) {
+        audio->setGameTime(gameTime);
         if (script)
             script->deliverUntil(gameTime);
+        if (replayer)
+            replayer->beforeFrame();
+        if (recorder)
+            recorder->beforeSimulation();
     };
-    run.afterFrame = [&](double gameTime) { shots.takeDue(gameTime); };
+    run.afterFrame = [&](double gameTime) {
+        shots.takeDue(gameTime);
+        if (recorder)
+            recorder->frameDone();
+        if (replayer)
+            replayer->frameDone();
+    };
     if (options.autoplay)
-        startAutoPlayer();
+        startAutoPlayer(static_cast<uint64_t>(options.hasSeed ? options.seed : static_cast<long>(ze::Clock::now())));
+    if (recorder)
+        recorder->start();
+    if (replayer)
+        replayer->start(director->getScheduler());
     // The host's payment timers live on the director's scheduler: it goes before the director.
     auto host = std::make_unique<DesktopHostCalls>(
         DesktopHostCalls::chooseAnswer(options.hostPay, *ze::UserDefault::getInstance()), director->getScheduler());
@@ -179,6 +330,12 @@ int runGame(const LaunchOptions& options)
     HostBridge::instance().setCalls(nullptr);
     host.reset();
     NameCheck::shutDown();
+    const int score = static_cast<int>(session().curScore);
+    if (recorder && !recorder->finish(options.recordFile, score, dataDir))
+        status = status ? status : 1;
+    if (replayer && !endedAsRecorded(replayRecord, *replayer, score, PlayRecord::profileCrc(dataDir)))
+        status = status ? status : 1;
+    replayer.reset();  // before the director: it is on the director's scheduler
     // A screenshot asked for at or after the end is taken of the last frame.
     shots.takeDue(1e300);
 

@@ -73,14 +73,57 @@ const char* LaunchOptions::usage()
            "  --names-url URL         the name-check service (default: the settings-store key namesUrl,\n"
            "                          else http://127.0.0.1:8787, a locally started zestrel-names)\n"
            "  --res-root DIR          folder holding res/ (default: the program's folder)\n"
+           "  --record FILE           (headless) write what the run depends on to FILE as JSON: the seed,\n"
+           "                          the clock, the options below that choose the play, the data\n"
+           "                          folder's profile and level table, every touch, key and text with\n"
+           "                          its frame, and the score and profile it ended with\n"
+           "  --replay FILE           (headless) play a record again through the same input path into\n"
+           "                          --data-dir (its profile is replaced by the recorded one); exit 1 if\n"
+           "                          the play ends otherwise than recorded, 2 if FILE is no whole record\n"
            "  --help                  this text\n";
+}
+
+std::vector<std::string> LaunchOptions::playArguments() const
+{
+    std::vector<std::string> args;
+    const auto option = [&args](const char* name, const std::string& value) {
+        args.push_back(name);
+        args.push_back(value);
+    };
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        return std::string(text);
+    };
+    if (play != Play::None)
+        option("--play", std::string(play == Play::Level ? "level=" : "challenge=") + std::to_string(playNumber));
+    if (!open.empty())
+        option("--open", open);
+    for (const auto& [kind, arg] : dialogs)
+        option("--dialog", std::to_string(kind) + "=" + std::to_string(arg));
+    option("--frame", std::to_string(static_cast<int>(frame.width)) + "x" + std::to_string(static_cast<int>(frame.height)));
+    option("--backend", backend == ze::Backend::None ? "none" : backend == ze::Backend::Offscreen ? "offscreen" : "window");
+    option("--run-for", number(runFor));
+    if (!hostPay.empty())
+        option("--host-pay", hostPay);
+    if (!namesUrl.empty())
+        option("--names-url", namesUrl);
+    return args;
 }
 
 bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string& error)
 {
-    bool backendGiven = false;
+    bool& backendGiven = out.backendGiven;
+    // What a replay takes from its record may not be given beside it.
+    static const char* const kFromRecord[] = {"--play",  "--open",     "--dialog",   "--seed",     "--now",
+                                              "--script", "--autoplay", "--host-pay", "--run-for", "--frame",
+                                              "--names-url", "--record"};
+    std::string fromRecord;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        for (const char* name : kFromRecord)
+            if (arg == name && fromRecord.empty())
+                fromRecord = arg;
         auto value = [&](const char*& v) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
@@ -214,6 +257,10 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
                 return false;
             }
             out.dialogs.emplace_back(kind, plain ? 0 : dialogArg);
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!value(v))
+                return false;
+            (arg == "--record" ? out.recordFile : out.replayFile) = v;
         } else if (arg == "--res-root") {
             if (!value(v))
                 return false;
@@ -225,6 +272,19 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
     }
     if (!out.open.empty() && out.play != Play::None) {
         error = "--open and --play both choose the first screen";
+        return false;
+    }
+    if (!out.replayFile.empty() && !fromRecord.empty()) {
+        error = "--replay takes what the run plays from the record: " + fromRecord + " cannot be given with it";
+        return false;
+    }
+    if (!out.replayFile.empty() && out.dataDir.empty()) {
+        error = "--replay needs --data-dir: the recorded profile is put there";
+        return false;
+    }
+    if ((!out.recordFile.empty() || !out.replayFile.empty()) && !out.headless) {
+        error = std::string(out.recordFile.empty() ? "--replay" : "--record") +
+                " needs --headless (a recorded run goes by fixed frames)";
         return false;
     }
     if (out.headless) {

@@ -42,6 +42,15 @@ struct LaunchOptions {
     std::string hostGiftRates;
     // --names-url: the name-check service for this run; empty = the store's setting or the default.
     std::string namesUrl;
+    bool backendGiven = false;
+    // --record FILE: write what the run depends on and every input to FILE (PlayRecord.h).
+    std::string recordFile;
+    // --replay FILE: play a record again; what it plays comes from the record, not the command line.
+    std::string replayFile;
+
+    // The options that choose what a run plays and on what device, as a command line gives them
+    // (a record keeps them; the seed, the clock and the inputs are kept apart).
+    std::vector<std::string> playArguments() const;
 
     // False with a message when the arguments are malformed.
     static bool parse(int argc, char** argv, LaunchOptions& out, std::string& error);

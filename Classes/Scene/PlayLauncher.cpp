@@ -88,6 +88,11 @@ void armPlay(const PlayRequest& request)
     // The end of a play switches input off until its result shows; a play left before that must
     // not leave the next one deaf to touches.
     ze::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    // A throttled sound's flag is cleared by an action on the play scene: a play that went while
+    // one was set must not keep that sound, and the effects it gates, off in the next.
+    session().playingCommon = false;
+    session().playingBomb0 = false;
+    session().playingBomb1 = false;
     switch (request.mode) {
     case PlayRequest::Challenge: {
         const int type = std::clamp(request.number, 0, kChallengeTypes - 1);

@@ -16,7 +16,6 @@
 #include "Tools/ShopBot.h"
 #include "Tools/TitleBot.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -271,16 +270,17 @@ Driver& driver()
 
 }  // namespace
 
-void startAutoPlayer()
+void startAutoPlayer(uint64_t seed)
 {
     // A bot started again remembers nothing of an earlier run: the same seed gives the same play.
     driver() = Driver();
     ze::log("autoplay: the bot plays through the touch path");
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&driver(), 1000, false, [](float dt) { driver().tick(dt); });
     MapAutoPlayer::start();
-    ChallengeBot::start();
+    ChallengeBot::start(seed);
     DialogBot::start();
-    ShopBot::start();
+    // Its own stream: an offer taken or declined must not follow the add-time offers' draws.
+    ShopBot::start(seed ^ 0x9e3779b97f4a7c15ULL);
     RewardBot::start();
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class GameScene;
 
 // Starts the player bot: from the next frame on it plays through the real touch path: on the title
 // it takes the first-time guides and goes for the map; in a play it chooses the best move it
-// finds and uses props now and then.
-void startAutoPlayer();
+// finds and uses props now and then. Every part of the bot starts afresh. Its few draws (take an
+// offer or not) come from its own generators, seeded by seed: the game's generators see the same
+// draws with the bot as without it, so a run the bot played can be played back without it.
+void startAutoPlayer(uint64_t seed = 0);
 // Stops the bot on every screen.
 void stopAutoPlayer();
 

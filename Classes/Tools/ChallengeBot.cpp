@@ -45,12 +45,13 @@ UI_AddtimeLayer* runningOffer(ze::Scene* running)
 
 ChallengeBot& ChallengeBot::bot()
 {
-    static ChallengeBot instance(static_cast<uint64_t>(ze::CRandom::fraction() * 2147483648.0));
+    static ChallengeBot instance;
     return instance;
 }
 
-void ChallengeBot::start()
+void ChallengeBot::start(uint64_t seed)
 {
+    bot() = ChallengeBot(seed);
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&bot(), 1002, false, [](float dt) { bot().tick(dt); });
 }
 

@@ -20,11 +20,11 @@ public:
     static constexpr float kThinkSeconds = 0.5f;
     static constexpr double kAcceptShare = 0.5;
 
-    explicit ChallengeBot(uint64_t seed) : m_random(seed) {}
+    explicit ChallengeBot(uint64_t seed = 0) : m_random(seed) {}
 
-    // Starts the bot from the next frame on (seeded from the C library's generator, which --seed
-    // fixes); stop takes it off the frame loop.
-    static void start();
+    // Starts the bot afresh from the next frame on, its draws seeded by seed (its own: the game's
+    // generators see the same draws with the bot or without it); stop takes it off the frame loop.
+    static void start(uint64_t seed);
     static void stop();
 
     void tick(float dt);

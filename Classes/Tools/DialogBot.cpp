@@ -24,6 +24,7 @@ DialogBot& DialogBot::bot()
 
 void DialogBot::start()
 {
+    bot() = DialogBot();
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&bot(), 1002, false, [](float dt) { bot().tick(dt); });
 }
 

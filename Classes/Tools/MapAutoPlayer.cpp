@@ -20,6 +20,7 @@ MapAutoPlayer& MapAutoPlayer::bot()
 
 void MapAutoPlayer::start()
 {
+    bot() = MapAutoPlayer();
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&bot(), 1001, false, [](float dt) { bot().tick(dt); });
 }
 

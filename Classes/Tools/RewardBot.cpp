@@ -46,6 +46,7 @@ RewardBot& RewardBot::bot()
 
 void RewardBot::start()
 {
+    bot() = RewardBot();
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&bot(), 999, false, [](float dt) { bot().tick(dt); });
 }
 

@@ -43,8 +43,10 @@ ShopBot& ShopBot::bot()
     return instance;
 }
 
-void ShopBot::start()
+void ShopBot::start(uint64_t seed)
 {
+    bot() = ShopBot();
+    bot().m_random = ze::SeededRandom(seed);
     ze::Director::getInstance()->getScheduler()->scheduleUpdate(&bot(), 1003, false, [](float dt) { bot().tick(dt); });
 }
 
@@ -67,7 +69,7 @@ ze::Node* ShopBot::target(const char*& what)
             return nullptr;  // the host is paying
         if (m_decided != gift) {
             m_decided = gift;
-            m_take = !pressable(gift->closeButton()) || ze::CRandom::fraction() < kTakeChance;
+            m_take = !pressable(gift->closeButton()) || m_random.next() < kTakeChance;
         }
         what = m_take ? "takes the bag" : "declines the bag";
         return m_take ? gift->mainButton() : gift->closeButton();

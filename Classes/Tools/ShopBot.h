@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "engine/base/Random.h"
 #include "engine/math/Vec2.h"
 
 namespace ze {
@@ -15,7 +18,8 @@ public:
     static constexpr float kThinkSeconds = 0.9f;
     static constexpr double kTakeChance = 0.5;
 
-    static void start();
+    // Starts the bot afresh, its draws seeded by seed (its own, as ChallengeBot's).
+    static void start(uint64_t seed);
     static void stop();
 
     void tick(float dt);
@@ -32,4 +36,5 @@ private:
     int m_touchId = 4000;
     const ze::Node* m_decided = nullptr;  // the open offer the draw below was made for
     bool m_take = false;
+    ze::SeededRandom m_random{0};
 };

@@ -41,29 +41,57 @@ void setPanning(int channel, float pan)
 
 }  // namespace
 
+// What was started on one mixer channel. In game time this is the channel's whole state; on the
+// device the mixer says whether the play still sounds.
+struct Voice {
+    int id = 0;  // 0: nothing was started here, or it was stopped
+    float gain = 1.0f;
+    // Kept here rather than asked of the mixer: it stores a pause as the tick count of the
+    // moment, so a pause in the first millisecond after the device opened reads as none.
+    bool paused = false;
+    bool loop = false;
+    Mix_Chunk* chunk = nullptr;
+    double started = 0;  // game time of the start, moved on by the time spent paused
+    double pausedAt = 0;
+};
+
+// The music channel in game time.
+struct GameMusic {
+    Mix_Music* track = nullptr;  // null: stopped
+    bool loop = false;
+    bool paused = false;
+    double started = 0;
+    double pausedAt = 0;
+    double length = -1;  // seconds; below 0 when the decoder cannot tell (it then plays until stopped)
+};
+
 struct AudioEngine::Impl {
+    explicit Impl(const AudioEngine& engine) : owner(engine) {}
+
+    const AudioEngine& owner;
     AudioDevice device;
     std::unordered_map<std::string, Mix_Chunk*> effects;  // by full path
     std::unordered_map<std::string, Mix_Music*> tracks;   // by full path
     SoundFileLookup names;                                // names already logged as unplayable
-    std::vector<int> channelIds;                          // the play on each mixer channel, 0 none
-    std::vector<float> channelGains;
-    // Kept here rather than asked of the mixer: it stores a pause as the tick count of the
-    // moment, so a pause in the first millisecond after the device opened reads as none.
-    std::vector<bool> channelPaused;
+    std::vector<Voice> voices;                            // one per mixer channel
+    GameMusic music;
+    double bytesPerSecond = 0;  // of decoded effects, in the device's format
     int nextId = 1;
 
     ~Impl()
     {
-        if (!device.isOpen())
-            return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        freeAll();
+        if (device.isOpen())
+            freeAll();
     }
+
+    bool gameTime() const { return owner.m_gameTime; }
+    double now() const { return owner.m_gameSeconds; }
 
     void freeAll()
     {
+        for (size_t channel = 0; channel < voices.size(); ++channel)
+            halt(channel);
+        haltMusic();
         for (auto& [path, chunk] : effects)
             Mix_FreeChunk(chunk);
         effects.clear();
@@ -76,9 +104,70 @@ struct AudioEngine::Impl {
     void allocateChannels(int count)
     {
         Mix_AllocateChannels(count);
-        channelIds.resize(count, 0);
-        channelGains.resize(count, 1.0f);
-        channelPaused.resize(count, false);
+        voices.resize(static_cast<size_t>(count));
+    }
+
+    bool sounding(size_t channel) const
+    {
+        if (!gameTime())
+            return Mix_Playing(static_cast<int>(channel)) != 0;
+        const Voice& voice = voices[channel];
+        if (voice.id == 0)
+            return false;
+        const double played = (voice.paused ? voice.pausedAt : now()) - voice.started;
+        return voice.loop || (bytesPerSecond > 0 && played < voice.chunk->alen / bytesPerSecond);
+    }
+
+    void start(size_t channel, Mix_Chunk* chunk, bool loop, int id)
+    {
+        Voice& voice = voices[channel];
+        voice.id = id;
+        voice.chunk = chunk;
+        voice.loop = loop;
+        voice.paused = false;
+        voice.started = now();
+    }
+
+    void halt(size_t channel)
+    {
+        if (!gameTime())
+            Mix_HaltChannel(static_cast<int>(channel));
+        voices[channel].id = 0;
+        voices[channel].chunk = nullptr;
+    }
+
+    void pause(size_t channel)
+    {
+        Voice& voice = voices[channel];
+        if (!gameTime())
+            Mix_Pause(static_cast<int>(channel));
+        else if (!voice.paused)
+            voice.pausedAt = now();
+        voice.paused = true;
+    }
+
+    void resume(size_t channel)
+    {
+        Voice& voice = voices[channel];
+        if (!gameTime())
+            Mix_Resume(static_cast<int>(channel));
+        else if (voice.paused)
+            voice.started += now() - voice.pausedAt;
+        voice.paused = false;
+    }
+
+    void haltMusic()
+    {
+        if (!gameTime())
+            Mix_HaltMusic();
+        music = GameMusic();
+    }
+
+    bool musicSounding() const
+    {
+        if (!gameTime())
+            return Mix_PlayingMusic() && !Mix_PausedMusic();
+        return music.track && !music.paused && (music.loop || music.length < 0 || now() - music.started < music.length);
     }
 
     // The channel of a live play, or -1.
@@ -86,9 +175,9 @@ struct AudioEngine::Impl {
     {
         if (id <= 0)
             return -1;
-        for (size_t channel = 0; channel < channelIds.size(); ++channel)
-            if (channelIds[channel] == id)
-                return Mix_Playing(static_cast<int>(channel)) ? static_cast<int>(channel) : -1;
+        for (size_t channel = 0; channel < voices.size(); ++channel)
+            if (voices[channel].id == id)
+                return sounding(channel) ? static_cast<int>(channel) : -1;
         return -1;
     }
 
@@ -139,20 +228,29 @@ struct AudioEngine::Impl {
     void onChannel(int id, Action action)
     {
         if (const int channel = channelOf(id); channel >= 0)
-            action(channel);
+            action(static_cast<size_t>(channel));
     }
 
     // An idle mixer channel, growing the pool when every channel is busy; -1 at the cap.
     int freeChannel()
     {
-        for (size_t channel = 0; channel < channelIds.size(); ++channel)
-            if (!Mix_Playing(static_cast<int>(channel)))
+        for (size_t channel = 0; channel < voices.size(); ++channel)
+            if (!sounding(channel))
                 return static_cast<int>(channel);
-        const int count = static_cast<int>(channelIds.size());
+        const int count = static_cast<int>(voices.size());
         if (count >= kMaxChannels)
             return -1;
         allocateChannels(std::min(kMaxChannels, count * 2));
         return count;
+    }
+
+    void measureOutput()
+    {
+        int frequency = 0;
+        int channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels))
+            bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     }
 };
 
@@ -164,10 +262,11 @@ AudioEngine::Impl* AudioEngine::ready()
     if (m_initTried)
         return opened();
     m_initTried = true;
-    m_impl = std::make_unique<Impl>();
+    m_impl = std::make_unique<Impl>(*this);
     if (!m_impl->device.open())
         return nullptr;
     m_impl->allocateChannels(kInitialChannels);
+    m_impl->measureOutput();
     Mix_VolumeMusic(mixerVolume(m_musicVolume));
     return m_impl.get();
 }
@@ -198,6 +297,10 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop)
     Mix_Music* music = impl->track(path);
     if (!music)
         return;
+    if (m_gameTime) {
+        impl->music = GameMusic{music, loop, false, m_gameSeconds, 0, Mix_MusicDuration(music)};
+        return;
+    }
     if (Mix_PlayMusic(music, loop ? -1 : 1) != 0)
         log("AudioEngine: cannot play music \"%s\" (%s)", path.c_str(), Mix_GetError());
 }
@@ -207,7 +310,7 @@ void AudioEngine::stopBackgroundMusic(bool releaseData)
     Impl* impl = opened();
     if (!impl)
         return;
-    Mix_HaltMusic();
+    impl->haltMusic();
     if (releaseData) {
         for (auto& [path, music] : impl->tracks)
             Mix_FreeMusic(music);
@@ -217,19 +320,34 @@ void AudioEngine::stopBackgroundMusic(bool releaseData)
 
 void AudioEngine::pauseBackgroundMusic()
 {
-    if (opened())
+    Impl* impl = opened();
+    if (!impl)
+        return;
+    if (!m_gameTime) {
         Mix_PauseMusic();
+    } else if (impl->musicSounding()) {
+        impl->music.paused = true;
+        impl->music.pausedAt = m_gameSeconds;
+    }
 }
 
 void AudioEngine::resumeBackgroundMusic()
 {
-    if (opened())
+    Impl* impl = opened();
+    if (!impl)
+        return;
+    if (!m_gameTime) {
         Mix_ResumeMusic();
+    } else if (impl->music.track && impl->music.paused) {
+        impl->music.started += m_gameSeconds - impl->music.pausedAt;
+        impl->music.paused = false;
+    }
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const
 {
-    return opened() && Mix_PlayingMusic() && !Mix_PausedMusic();
+    const Impl* impl = opened();
+    return impl && impl->musicSounding();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume)
@@ -254,45 +372,37 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pan, float
         log("AudioEngine: all %d channels busy, \"%s\" not played", kMaxChannels, path.c_str());
         return INVALID_ID;
     }
+    Voice& voice = impl->voices[static_cast<size_t>(channel)];
     // Volume and panning are set before the channel starts so that no sample goes out unscaled.
     setPanning(channel, pan);
-    impl->channelGains[channel] = clampUnit(gain);
-    Mix_Volume(channel, mixerVolume(m_effectsVolume * impl->channelGains[channel]));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    voice.gain = clampUnit(gain);
+    Mix_Volume(channel, mixerVolume(m_effectsVolume * voice.gain));
+    if (!m_gameTime && Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         log("AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
         return INVALID_ID;
     }
     const int id = impl->nextId;
     impl->nextId = impl->nextId == INT32_MAX ? 1 : impl->nextId + 1;
-    impl->channelIds[channel] = id;
-    impl->channelPaused[channel] = false;
+    impl->start(static_cast<size_t>(channel), chunk, loop, id);
     return id;
 }
 
 void AudioEngine::stopEffect(int id)
 {
     if (Impl* impl = opened())
-        impl->onChannel(id, [](int channel) { Mix_HaltChannel(channel); });
+        impl->onChannel(id, [impl](size_t channel) { impl->halt(channel); });
 }
 
 void AudioEngine::pauseEffect(int id)
 {
-    if (Impl* impl = opened()) {
-        impl->onChannel(id, [impl](int channel) {
-            Mix_Pause(channel);
-            impl->channelPaused[channel] = true;
-        });
-    }
+    if (Impl* impl = opened())
+        impl->onChannel(id, [impl](size_t channel) { impl->pause(channel); });
 }
 
 void AudioEngine::resumeEffect(int id)
 {
-    if (Impl* impl = opened()) {
-        impl->onChannel(id, [impl](int channel) {
-            Mix_Resume(channel);
-            impl->channelPaused[channel] = false;
-        });
-    }
+    if (Impl* impl = opened())
+        impl->onChannel(id, [impl](size_t channel) { impl->resume(channel); });
 }
 
 EffectState AudioEngine::getEffectState(int id) const
@@ -301,29 +411,28 @@ EffectState AudioEngine::getEffectState(int id) const
     const int channel = impl ? impl->channelOf(id) : -1;
     if (channel < 0)
         return EffectState::Stopped;
-    return impl->channelPaused[channel] ? EffectState::Paused : EffectState::Playing;
+    return impl->voices[static_cast<size_t>(channel)].paused ? EffectState::Paused : EffectState::Playing;
 }
 
 void AudioEngine::stopAllEffects()
 {
-    if (opened())
-        Mix_HaltChannel(-1);
+    if (Impl* impl = opened())
+        for (size_t channel = 0; channel < impl->voices.size(); ++channel)
+            impl->halt(channel);
 }
 
 void AudioEngine::pauseAllEffects()
 {
-    if (Impl* impl = opened()) {
-        Mix_Pause(-1);
-        impl->channelPaused.assign(impl->channelPaused.size(), true);
-    }
+    if (Impl* impl = opened())
+        for (size_t channel = 0; channel < impl->voices.size(); ++channel)
+            impl->pause(channel);
 }
 
 void AudioEngine::resumeAllEffects()
 {
-    if (Impl* impl = opened()) {
-        Mix_Resume(-1);
-        impl->channelPaused.assign(impl->channelPaused.size(), false);
-    }
+    if (Impl* impl = opened())
+        for (size_t channel = 0; channel < impl->voices.size(); ++channel)
+            impl->resume(channel);
 }
 
 void AudioEngine::setEffectsVolume(float volume)
@@ -332,8 +441,8 @@ void AudioEngine::setEffectsVolume(float volume)
     Impl* impl = opened();
     if (!impl)
         return;
-    for (size_t channel = 0; channel < impl->channelGains.size(); ++channel)
-        Mix_Volume(static_cast<int>(channel), mixerVolume(m_effectsVolume * impl->channelGains[channel]));
+    for (size_t channel = 0; channel < impl->voices.size(); ++channel)
+        Mix_Volume(static_cast<int>(channel), mixerVolume(m_effectsVolume * impl->voices[channel].gain));
 }
 
 // ---- cache ----
@@ -352,7 +461,10 @@ void AudioEngine::unloadEffect(const std::string& path)
     auto it = impl->effects.find(FileUtils::getInstance()->fullPathForFilename(path));
     if (it == impl->effects.end())
         return;
-    Mix_FreeChunk(it->second);  // halts the channels still playing it
+    for (size_t channel = 0; channel < impl->voices.size(); ++channel)
+        if (impl->voices[channel].chunk == it->second)
+            impl->halt(channel);
+    Mix_FreeChunk(it->second);
     impl->effects.erase(it);
 }
 
@@ -364,11 +476,8 @@ bool AudioEngine::isEffectCached(const std::string& path) const
 
 void AudioEngine::uncacheAll()
 {
-    if (Impl* impl = opened(); impl) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+    if (Impl* impl = opened())
         impl->freeAll();
-    }
 }
 
 }  // namespace ze

@@ -38,6 +38,15 @@ public:
     // engine that failed once does not retry until destroyInstance().
     bool init();
     bool isReady() const;
+    // Headless runs go faster or slower than real time and nobody listens: from this call on,
+    // nothing more is sent to the device and each play holds its channel (or the music channel)
+    // for its length in the game time given to setGameTime(), paused time not counted, so that a
+    // run's channels, and what it logs about them, repeat exactly. Call it before the first
+    // sound; destroyInstance() returns to the device. A browser's page keeps its own audio clock.
+    void useGameTime();
+    bool usesGameTime() const { return m_gameTime; }
+    // The game time in seconds (only read while useGameTime() holds).
+    void setGameTime(double seconds) { m_gameSeconds = seconds; }
     // The SDL driver in use ("pulseaudio", "alsa", "dummy", "disk", ...); empty when not open.
     std::string getDriverName() const;
 
@@ -95,10 +104,12 @@ private:
     // The open output without opening it (nothing plays before it opens).
     Impl* opened() const;
 
-    std::unique_ptr<Impl> m_impl;
     bool m_initTried = false;
     float m_musicVolume = 1.0f;
     float m_effectsVolume = 1.0f;
+    bool m_gameTime = false;
+    double m_gameSeconds = 0;
+    std::unique_ptr<Impl> m_impl;  // last: it reads the settings above until it is gone
 };
 
 }  // namespace ze

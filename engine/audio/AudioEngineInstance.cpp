@@ -24,6 +24,11 @@ bool AudioEngine::init()
     return ready() != nullptr;
 }
 
+void AudioEngine::useGameTime()
+{
+    m_gameTime = true;
+}
+
 bool AudioEngine::isReady() const
 {
     return opened() != nullptr;

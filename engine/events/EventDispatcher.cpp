@@ -14,6 +14,7 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/EventTouch.h"
+#include "engine/events/InputTap.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -434,6 +435,11 @@ void EventDispatcher::handleTouch(TouchPhase phase, int id, const Vec2& designPo
 {
     if (!m_impl->enabled)
         return;
+    InputEvent input;
+    input.phase = phase;
+    input.touchId = id;
+    input.point = designPoint;
+    InputTap::report(input);
     RefPtr<EventDispatcher> keepAlive(this);
     if (phase == TouchPhase::Began)
         m_impl->began(id, designPoint);
@@ -445,6 +451,11 @@ void EventDispatcher::handleKey(KeyCode key, bool pressed)
 {
     if (!m_impl->enabled)
         return;
+    InputEvent input;
+    input.kind = InputEvent::Kind::Key;
+    input.key = key;
+    input.pressed = pressed;
+    InputTap::report(input);
     RefPtr<EventDispatcher> keepAlive(this);
     m_impl->key(key, pressed);
 }

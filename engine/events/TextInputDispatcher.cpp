@@ -1,5 +1,6 @@
 #include "engine/events/TextInputDispatcher.h"
 
+#include "engine/events/InputTap.h"
 #include "engine/events/TextInputReceiver.h"
 
 namespace ze {
@@ -29,12 +30,20 @@ void TextInputDispatcher::detach(TextInputReceiver* receiver)
 
 void TextInputDispatcher::dispatchText(const std::string& utf8)
 {
+    InputEvent input;
+    input.kind = InputEvent::Kind::Text;
+    input.text = utf8;
+    InputTap::report(input);
     if (m_receiver && !utf8.empty())
         m_receiver->onTextInserted(utf8);
 }
 
 void TextInputDispatcher::dispatchEditKey(TextEditKey key)
 {
+    InputEvent input;
+    input.kind = InputEvent::Kind::EditKey;
+    input.editKey = key;
+    InputTap::report(input);
     if (!m_receiver)
         return;
     switch (key) {

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "SoundFiles.h"
+#include "AudioFixture.h"
 
 namespace ze {
 namespace {
@@ -27,23 +27,7 @@ bool eventually(const std::function<bool()>& done)
     return true;
 }
 
-class AudioEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        m_folder = std::make_unique<test::SoundFolder>();
-        ASSERT_TRUE(test::writeSquareWav(m_folder->file("blip.wav"), 0.05));
-        ASSERT_TRUE(test::writeSquareWav(m_folder->file("hum.wav"), 3.0));
-        ASSERT_TRUE(test::writeSquareWav(m_folder->file("tune.wav"), 3.0));
-        audio = AudioEngine::getInstance();
-        ASSERT_TRUE(audio->init());
-    }
-    void TearDown() override { m_folder.reset(); }
-
-    std::unique_ptr<test::SoundFolder> m_folder;
-    AudioEngine* audio = nullptr;
-};
+class AudioEngineTest : public test::AudioFixture {};
 
 TEST_F(AudioEngineTest, EffectIdsFollowOnePlayThroughPauseResumeAndStop)
 {

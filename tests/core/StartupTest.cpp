@@ -101,10 +101,39 @@ TEST(LaunchOptions, HeadlessDefaultsAndErrors)
              {"--headless", "--backend", "window"}, {"--bogus"}, {"--seed", "1.5"}, {"--play", "level=0"},
              {"--play", "level=201"}, {"--play", "challenge=8"}, {"--play", "boss=1"}, {"--play", "level=3x"},
              {"--log-level", "loud"}, {"--log-level"}, {"--open", "shop"}, {"--open", "map", "--play", "level=2"},
-             {"--dialog", "15"}, {"--dialog", "2="}, {"--dialog", "x"}, {"--dialog", "2=1x"}}) {
+             {"--dialog", "15"}, {"--dialog", "2="}, {"--dialog", "x"}, {"--dialog", "2=1x"},
+             {"--record", "a.json"}, {"--headless", "--record"}, {"--headless", "--replay", "a.json"},
+             {"--replay", "a.json", "--data-dir", "d"},
+             {"--headless", "--replay", "a.json", "--data-dir", "d", "--seed", "3"},
+             {"--headless", "--replay", "a.json", "--data-dir", "d", "--autoplay"},
+             {"--headless", "--replay", "a.json", "--data-dir", "d", "--run-for", "3"}}) {
         LaunchOptions other;
         EXPECT_FALSE(parse(bad, other, error)) << bad[0];
     }
+
+    // A record keeps the options that choose the play as arguments: read again they choose it.
+    LaunchOptions recorded;
+    ASSERT_TRUE(parse({"--headless", "--backend", "none", "--frame", "600x1000", "--run-for", "12.25", "--play",
+                       "challenge=3", "--dialog", "9=2", "--host-pay", "delay=2", "--names-url", "http://x", "--record",
+                       "r.json", "--seed", "4"},
+                      recorded, error))
+        << error;
+    std::vector<std::string> kept = recorded.playArguments();
+    std::vector<const char*> args{"--headless"};
+    for (const std::string& arg : kept)
+        args.push_back(arg.c_str());
+    LaunchOptions again;
+    ASSERT_TRUE(parse(args, again, error)) << error;
+    EXPECT_EQ(again.backend, ze::Backend::None);
+    EXPECT_EQ(again.frame, ze::Size(600, 1000));
+    EXPECT_EQ(again.runFor, 12.25);
+    EXPECT_EQ(again.play, LaunchOptions::Play::Challenge);
+    EXPECT_EQ(again.playNumber, 3);
+    EXPECT_EQ(again.dialogs, recorded.dialogs);
+    EXPECT_EQ(again.hostPay, "delay=2");
+    EXPECT_EQ(again.namesUrl, "http://x");
+    EXPECT_FALSE(again.hasSeed) << "the seed is kept apart";
+    EXPECT_TRUE(again.recordFile.empty());
 }
 
 TEST(Clock, ManualClockParsesLocalTimeAndAdvances)

@@ -585,7 +585,7 @@ TEST_F(GiftTest, StayingClosesTheExitDialogSoTheNextBackKeyCanOpenItAgain)
 TEST_F(GiftTest, TheBotTakesAFreeBagAndStaysWhenAskedToLeave)
 {
     ASSERT_NE(openMap(), nullptr);
-    ShopBot::start();
+    ShopBot::start(3);
     ze::RefPtr<UI_GiftLayer> gift = offer(map, GiftBagRoll::kWhereMap, 0);
     ASSERT_NE(gift, nullptr);
     step(1.5f);
@@ -600,7 +600,7 @@ TEST_F(GiftTest, TheBotTakesAFreeBagAndStaysWhenAskedToLeave)
 TEST_F(GiftTest, TheBotTakesOrDeclinesPaidBagsThroughTheirButtons)
 {
     ASSERT_NE(openMap(), nullptr);
-    ShopBot::start();
+    ShopBot::start(3);
     int taken = 0;
     int declined = 0;
     for (int offerNumber = 0; offerNumber < 8; ++offerNumber) {

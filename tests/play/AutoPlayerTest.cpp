@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/TreeLabels.h"
 #include "Tools/AutoPlayer.h"
 
 namespace {
@@ -40,16 +41,6 @@ std::string readFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::string labelIn(const std::string& tree, const std::string& name)
-{
-    const size_t at = tree.find("\"name\": \"" + name + "\"");
-    if (at == std::string::npos)
-        return "";
-    std::smatch match;
-    const std::string rest = tree.substr(at, 600);
-    return std::regex_search(rest, match, std::regex("\"text\": \"([^\"]*)\"")) ? match[1].str() : "";
 }
 
 }  // namespace

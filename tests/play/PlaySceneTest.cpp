@@ -1,4 +1,9 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "PlayFixture.h"
 #include "Scene/PlayNodes.h"
 #include "Tools/AutoPlayer.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/scene/Sprite.h"
@@ -406,12 +412,15 @@ TEST_F(SceneRulesTest, TheHeartTickCountsOnFromTheSavedClock)
 }
 
 // The bot's plays of one level with one seed, one after another in one process, are the same
-// play: nothing of a play (the input switched off at its end, the bot's own counts) survives into
-// the next.
+// play: nothing of a play (the input switched off at its end, the bot's own counts and draws,
+// the sounds it throttles) survives into the next, down to what each play logs.
 TEST_F(SceneRulesTest, RepeatedBotPlaysWithOneSeedEndWithOneScore)
 {
     std::vector<int> scores;
+    std::vector<std::string> logs;
+    const std::string logPath = ::testing::TempDir() + "zestrel-repeated-play-" + std::to_string(::getpid()) + ".log";
     for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(ze::Log::setFile(logPath));
         ze::Random::setSource(std::make_unique<ze::SeededRandom>(3));
         ze::CRandom::setFixedSeed(3);
         AllUserData* profile = PublicApi::GetInstance()->getUserData();
@@ -422,10 +431,28 @@ TEST_F(SceneRulesTest, RepeatedBotPlaysWithOneSeedEndWithOneScore)
         for (int frame = 0; frame < 70 * 60 && !box->isGameOver; ++frame)
             step(1.0f / 60);
         stopAutoPlayer();
+        ze::Log::closeFile();
+        std::ifstream in(logPath);
+        logs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::remove(logPath.c_str());
         ASSERT_TRUE(box->isGameOver);
         scores.push_back(static_cast<int>(session().curScore));
     }
     EXPECT_GT(scores[0], 5000) << "the bot played";
     EXPECT_EQ(scores[1], scores[0]);
     EXPECT_EQ(scores[2], scores[0]);
+    EXPECT_GT(logs[1].size(), 1000u);
+    // The first play also logs what a process loads once (the level table, the audio device).
+    EXPECT_TRUE(logs[2] == logs[1]) << "the second and third plays logged differently";
+}
+
+// A play that ends within a throttled sound's pause leaves its flag set (the action that clears
+// it went with the play scene): the next play must start with every sound free.
+TEST_F(SceneRulesTest, ThrottledSoundsOfAnEndedPlayDoNotCarryIntoTheNext)
+{
+    session().playingCommon = session().playingBomb0 = session().playingBomb1 = true;
+    startPlay({PlayRequest::Level, 5}, false);
+    EXPECT_FALSE(session().playingCommon);
+    EXPECT_FALSE(session().playingBomb0);
+    EXPECT_FALSE(session().playingBomb1);
 }
