@@ -186,8 +186,8 @@ TEST(LaunchScenario, ARelativeDataFolderServesItsLevelsTable)
 // button, the first wheel turn, then the map button, and the map.
 TEST(LaunchScenario, TheBotTakesANewPlayersFirstStepsOnTheTitle)
 {
-    // A new player run for longer each time until the map is up and alone (the launch's loads
-    // take wall-clock time).
+    // A new player run for longer each time until the map is up and alone (a headless run takes
+    // the same game time on any machine, so the first such run ends at that moment).
     std::unique_ptr<LaunchRun> run;
     for (double seconds = 10; seconds <= 24; seconds += 1) {
         run = std::make_unique<LaunchRun>();
