@@ -86,7 +86,8 @@ private:
 
 TEST(ChallengeJourney, TypeZeroWonAndNextUnlocksTypeOneWithTheLockAnimationThenItsPanel)
 {
-    ChallengeRuns runs("won", challengePlayer(0, 100));
+    // Exactly the start's gold: the bot can take no add-time offer, which would cost gold too.
+    ChallengeRuns runs("won", challengePlayer(0, kStartGold));
     // The result screen's "next", pressed by the bot, is logged with the outcome.
     const double next = runs.firstLogging("autoplay: challenge 0 won", 0, 150, 0.1);
     ASSERT_GT(next, 0) << "the bot never won type 0";
@@ -98,7 +99,7 @@ TEST(ChallengeJourney, TypeZeroWonAndNextUnlocksTypeOneWithTheLockAnimationThenI
     EXPECT_EQ(back->saved("sMostLargeGate"), 1);
     EXPECT_EQ(back->saved("CHALLENGEGATEGOLD00"), 1) << "one paid win on type 0";
     EXPECT_EQ(back->saved("CHALLENGEGATEGOLD01"), 0);
-    EXPECT_EQ(back->saved("sGoldCount"), 100 - kStartGold + UI_ChallengeLayer::rewardGold(0, 0));
+    EXPECT_EQ(back->saved("sGoldCount"), UI_ChallengeLayer::rewardGold(0, 0));
     EXPECT_TRUE(back->find(typeButton(1) + "/lock_challenge_act").shown) << "the lock animation";
     EXPECT_FALSE(back->find(typeButton(1) + "/lock").shown);
     EXPECT_TRUE(back->find(typeButton(2) + "/lock").shown);
