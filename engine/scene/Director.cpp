@@ -119,7 +119,7 @@ TextureCache* Director::getTextureCache()
     return m_textureCache;
 }
 
-void Director::mainLoop(float dt)
+void Director::mainLoop(float dt, bool draw)
 {
     const double cpuAtStart = Clock::threadCpuSeconds();
     if (m_nextScene)
@@ -134,7 +134,8 @@ void Director::mainLoop(float dt)
         ++m_totalFrames;
         if (m_nextScene)
             setNextScene();
-        drawScene();
+        if (draw)
+            drawScene();
     }
     m_framePool.clear();
     m_lastFrameCpu = Clock::threadCpuSeconds() - cpuAtStart;
