@@ -39,9 +39,11 @@ int Application::run(const RunOptions& options)
             dt = static_cast<float>(interval);
         } else {
             // An interval shorter than the display's refresh (the launch loader's) asks for
-            // frames as fast as they come: they follow each other at once, and one per refresh
-            // is drawn, without waiting for the display, as drawing the others (or waiting)
-            // would only hold the frames up. Longer intervals pace the frames.
+            // frames as fast as they come: they follow each other at once, and one is drawn a
+            // refresh after the last drawn one ended, without waiting for the display, as
+            // drawing the others (or waiting) would only hold the frames up; a slow draw (a
+            // software rasteriser) leaves a refresh of frames after it. Longer intervals pace
+            // the frames.
             const bool fasterThanDisplay = interval < kDisplayRefreshSeconds;
             if (GLView* view = director->getOpenGLView())
                 view->setVSync(!fasterThanDisplay);
@@ -55,14 +57,13 @@ int Application::run(const RunOptions& options)
             last = now;
             // A stall (a debugger, a slow load) must not fling the simulation forward.
             dt = static_cast<float>(elapsed > 0.25 ? 0.25 : elapsed);
-            if (fasterThanDisplay) {
+            if (fasterThanDisplay)
                 draw = std::chrono::duration<double>(now - lastDrawn).count() >= kDisplayRefreshSeconds;
-                if (draw)
-                    lastDrawn = now;
-            }
         }
         if (!frame(options, dt, gameTime, draw))
             break;
+        if (draw)
+            lastDrawn = clock::now();
     }
     if (GLView* view = director->getOpenGLView())
         view->end();
