@@ -39,11 +39,10 @@ int Application::run(const RunOptions& options)
             dt = static_cast<float>(interval);
         } else {
             // An interval shorter than the display's refresh (the launch loader's) asks for
-            // frames as fast as they come: they follow each other at once, and one is drawn a
-            // refresh after the last drawn one ended, without waiting for the display, as
-            // drawing the others (or waiting) would only hold the frames up; a slow draw (a
-            // software rasteriser) leaves a refresh of frames after it. Longer intervals pace
-            // the frames.
+            // frames as fast as they come: they follow each other without a pause or vsync,
+            // and one is drawn a refresh after the last drawn one ended (drawing more would
+            // only wait for the swap; a slow draw, as a software rasteriser's, still leaves a
+            // refresh of frames after it). Longer intervals pace the frames.
             const bool fasterThanDisplay = interval < kDisplayRefreshSeconds;
             if (GLView* view = director->getOpenGLView())
                 view->setVSync(!fasterThanDisplay);

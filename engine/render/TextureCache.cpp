@@ -103,7 +103,7 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
             }
         }
     }
-    if (auto ahead = m_decodedAhead.find(key); !key.empty() && ahead != m_decodedAhead.end()) {
+    if (auto ahead = m_decodedAhead.find(key); ahead != m_decodedAhead.end()) {
         ahead->second->callbacks.push_back(std::move(callback));
         m_requests.push_back(std::move(ahead->second));
         m_decodedAhead.erase(ahead);
