@@ -148,8 +148,10 @@ bool LoadScene::initWithType(SceneChangeEnum type)
     m_loadedCount = 0;
     m_changeType = type;
     if (type == LOAD_TO_START) {
-        addLoading();
+        // The lists first: their pictures decode on the cache's workers while the loading
+        // screen is set up.
         fillLaunchLists();
+        addLoading();
     }
     m_loadTotal = static_cast<int>(m_reloadPlists.size() + m_reloadExportJsons.size() + m_reloadEffects.size() +
                                    m_reloadImages.size());
@@ -173,7 +175,8 @@ void LoadScene::fillLaunchLists()
     m_reloadImages = LaunchLists::images();
 
     // The sheets load inside their frames; their pictures, the largest of the launch, are
-    // decoded beforehand on the cache's workers, and the first item waits for them.
+    // loaded beforehand on the cache's workers, and the first item waits for them. The
+    // pictures' items find theirs decoded or on the way.
     ze::TextureCache* textures = ze::Director::getInstance()->getTextureCache();
     for (const std::string& plist : m_reloadPlists) {
         const std::string texture = ze::SpriteFrameCache::textureFileOf(plist);
@@ -184,6 +187,8 @@ void LoadScene::fillLaunchLists()
             --self->m_sheetPicturesDue;
         });
     }
+    for (const std::string& image : m_reloadImages)
+        textures->decodeAhead(image);
 
     // One item starts per frame: the launch runs its frames faster than the game does, and
     // gives the game's interval back when it is done.

@@ -34,7 +34,8 @@ class LoadScene : public ze::Layer {
 public:
     static constexpr int kLayerTag = ScreenTag::Loading;
     // The loader's frame interval: one item starts per frame, so the launch takes about
-    // (items x interval) of game time.
+    // (items x interval) of game time. Being shorter than a display's refresh, it has a
+    // real-time run's frames follow each other as fast as they come, one per refresh drawn.
     static constexpr double kLoaderFrameSeconds = 1.0 / 480;
 
     // A new loading layer for the change to type (null when the layer cannot be set up); the

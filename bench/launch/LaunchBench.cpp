@@ -1,14 +1,22 @@
 // Launch to title: the wall time from starting the game process to the title's first frame, and
 // the longest loader frame in CPU time of the main thread, with the offscreen back-end (headless)
-// and the window back-end under a private Xvfb display.
+// and the window back-end under a private Xvfb display. Each is run quiet and beside one busy
+// thread per core the process may use; every case runs five times and reports its median and
+// worst. The phases: view_ready_ms (the window or framebuffer made and the game's start-up
+// done) and loading_ms (the loader's frames, from there to the last item loaded).
+// A quiet core set: `taskset -c 8-11 build/bench/bench_launch` (the game and the busy threads
+// keep to those cores). ZESTREL_LAUNCH_BINARY=path runs another build of the game (a comparison).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +36,8 @@ using Clock = std::chrono::steady_clock;
 struct Launch {
     bool reachedTitle = false;
     double secondsToTitle = 0;
+    double secondsToView = 0;
+    double secondsToLoaded = 0;
     double longestFrameMs = 0;
     int frames = 0;
 };
@@ -63,7 +73,8 @@ Launch launchOnce(const std::vector<std::string>& options, const std::vector<std
 {
     const fs::path data = fs::temp_directory_path() / ("ze_bench_launch_" + std::to_string(::getpid()));
     fs::remove_all(data);
-    std::vector<std::string> args{ZESTREL_BINARY, "--data-dir", data.string(), "--run-for", "30"};
+    const char* binary = std::getenv("ZESTREL_LAUNCH_BINARY");
+    std::vector<std::string> args{binary && *binary ? binary : ZESTREL_BINARY, "--data-dir", data.string(), "--run-for", "30"};
     args.insert(args.end(), options.begin(), options.end());
     int pipeFds[2];
     Launch result;
@@ -80,9 +91,14 @@ Launch launchOnce(const std::vector<std::string>& options, const std::vector<std
         if (n <= 0)
             break;
         text.append(buffer, static_cast<size_t>(n));
+        const double now = std::chrono::duration<double>(Clock::now() - start).count();
+        if (result.secondsToView == 0 && text.find("size = ") != std::string::npos)
+            result.secondsToView = now;
+        if (result.secondsToLoaded == 0 && text.find(" items loaded in ") != std::string::npos)
+            result.secondsToLoaded = now;
         if (text.find("StartScene: first frame drawn") != std::string::npos) {
             result.reachedTitle = true;
-            result.secondsToTitle = std::chrono::duration<double>(Clock::now() - start).count();
+            result.secondsToTitle = now;
         }
         if (Clock::now() - start > std::chrono::seconds(20))
             break;
@@ -101,9 +117,44 @@ Launch launchOnce(const std::vector<std::string>& options, const std::vector<std
     return result;
 }
 
+// One thread per usable core spinning for as long as it lives: the launch under load.
+class BusyThreads {
+public:
+    explicit BusyThreads(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed))
+                    m_spins.fetch_add(1, std::memory_order_relaxed);
+            });
+    }
+    ~BusyThreads()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<unsigned long> m_spins{0};
+    std::vector<std::thread> m_threads;
+};
+
+int usableCores()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    return std::max(CPU_COUNT(&set), 1);
+}
+
 void report(benchmark::State& state, const std::vector<std::string>& options, const std::vector<std::string>& env)
 {
+    const BusyThreads load(state.range(0) ? usableCores() : 0);
     double longest = 0;
+    double view = 0;
+    double loading = 0;
     int frames = 0;
     for (auto _ : state) {
         const Launch launch = launchOnce(options, env);
@@ -113,17 +164,30 @@ void report(benchmark::State& state, const std::vector<std::string>& options, co
         }
         state.SetIterationTime(launch.secondsToTitle);
         longest = std::max(longest, launch.longestFrameMs);
+        view = launch.secondsToView * 1000;
+        loading = (launch.secondsToLoaded - launch.secondsToView) * 1000;
         frames = launch.frames;
     }
+    state.counters["view_ready_ms"] = view;
+    state.counters["loading_ms"] = loading;
     state.counters["longest_loader_frame_cpu_ms"] = longest;
     state.counters["loader_frames"] = frames;
+}
+
+// Five runs of one launch each, reported as their median and worst (and mean).
+void fiveRuns(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("busy")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+        ->Repetitions(5)
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
 }
 
 void BM_LaunchToTitleOffscreen(benchmark::State& state)
 {
     report(state, {"--headless", "--backend", "offscreen"}, {});
 }
-BENCHMARK(BM_LaunchToTitleOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaunchToTitleOffscreen)->Apply(fiveRuns);
 
 // A private X server for the window back-end; skipped where Xvfb is not installed.
 class Xvfb {
@@ -165,6 +229,6 @@ void BM_LaunchToTitleWindowXvfb(benchmark::State& state)
     }
     report(state, {"--backend", "window"}, {"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy"});
 }
-BENCHMARK(BM_LaunchToTitleWindowXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaunchToTitleWindowXvfb)->Apply(fiveRuns);
 
 }  // namespace

@@ -68,7 +68,7 @@ void Application::pumpEvents()
     view->pollEvents(sink);
 }
 
-bool Application::frame(const RunOptions& options, float dt, double& gameTime)
+bool Application::frame(const RunOptions& options, float dt, double& gameTime, bool draw)
 {
     pumpEvents();
     Director* director = Director::getInstance();
@@ -77,7 +77,7 @@ bool Application::frame(const RunOptions& options, float dt, double& gameTime)
     if (options.beforeFrame)
         options.beforeFrame(gameTime);
     bool simulated = director->isAnimating();
-    director->mainLoop(dt);
+    director->mainLoop(dt, draw);
     if (simulated)
         gameTime += dt;
     if (options.afterFrame)

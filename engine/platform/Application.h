@@ -39,8 +39,9 @@ public:
     int run(const RunOptions& options);
 
 private:
-    // Delivers the events, then simulates dt and draws; false once the director has ended.
-    bool frame(const RunOptions& options, float dt, double& gameTime);
+    // Delivers the events, then simulates dt and draws (unless draw is off); false once the
+    // director has ended.
+    bool frame(const RunOptions& options, float dt, double& gameTime, bool draw = true);
     void pumpEvents();
 };
 

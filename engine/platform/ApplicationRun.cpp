@@ -9,6 +9,11 @@
 
 namespace ze {
 
+namespace {
+// A display shows one picture per refresh at most.
+constexpr double kDisplayRefreshSeconds = 1.0 / 60;
+}  // namespace
+
 int Application::run(const RunOptions& options)
 {
     initGLContextAttrs();
@@ -22,18 +27,28 @@ int Application::run(const RunOptions& options)
         director->getTextureCache()->setWaitForDecodes(true);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    auto lastDrawn = last - std::chrono::seconds(1);
     double gameTime = 0;
     while (!director->isEnded()) {
         if (options.runForSeconds > 0 && gameTime >= options.runForSeconds - 1e-9)
             break;
         double interval = director->getAnimationInterval();
         float dt;
+        bool draw = true;
         if (options.fixedStep) {
             dt = static_cast<float>(interval);
         } else {
+            // An interval shorter than the display's refresh (the launch loader's) asks for
+            // frames as fast as they come: they follow each other without a pause or vsync,
+            // and one is drawn a refresh after the last drawn one ended (drawing more would
+            // only wait for the swap; a slow draw, as a software rasteriser's, still leaves a
+            // refresh of frames after it). Longer intervals pace the frames.
+            const bool fasterThanDisplay = interval < kDisplayRefreshSeconds;
+            if (GLView* view = director->getOpenGLView())
+                view->setVSync(!fasterThanDisplay);
             auto now = clock::now();
             double elapsed = std::chrono::duration<double>(now - last).count();
-            if (elapsed < interval) {
+            if (!fasterThanDisplay && elapsed < interval) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(interval - elapsed));
                 now = clock::now();
                 elapsed = std::chrono::duration<double>(now - last).count();
@@ -41,9 +56,13 @@ int Application::run(const RunOptions& options)
             last = now;
             // A stall (a debugger, a slow load) must not fling the simulation forward.
             dt = static_cast<float>(elapsed > 0.25 ? 0.25 : elapsed);
+            if (fasterThanDisplay)
+                draw = std::chrono::duration<double>(now - lastDrawn).count() >= kDisplayRefreshSeconds;
         }
-        if (!frame(options, dt, gameTime))
+        if (!frame(options, dt, gameTime, draw))
             break;
+        if (draw)
+            lastDrawn = clock::now();
     }
     if (GLView* view = director->getOpenGLView())
         view->end();

@@ -38,6 +38,8 @@ public:
     // Writes what was last drawn as a PNG; false when there is nothing to read or the write fails.
     virtual bool saveFramebufferPng(const std::string& path) = 0;
     virtual void end() {}
+    // Whether a swap waits for the display's refresh (on by default where the back-end can).
+    virtual void setVSync(bool) {}
     // Text input on (a text entry has the focus: the platform collects typed text and shows its
     // on-screen keyboard) or off.
     virtual void setTextInputActive(bool active) { m_textInputActive = active; }

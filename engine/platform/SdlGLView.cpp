@@ -82,8 +82,7 @@ bool SdlGLView::init(const std::string& title)
         return false;
     }
     RenderDevice::setAvailable(true);
-    if (!m_offscreen)
-        SDL_GL_SetSwapInterval(1);
+    setVSync(true);
     if (m_offscreen) {
         m_target = std::make_unique<RenderTarget>();
         if (!m_target->init(int(frame.width), int(frame.height)))
@@ -147,6 +146,14 @@ void SdlGLView::setTextInputActive(bool active)
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
+}
+
+void SdlGLView::setVSync(bool on)
+{
+    if (m_offscreen || !m_context || on == m_vsync)
+        return;
+    m_vsync = on;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
 void SdlGLView::pollEvents(const PlatformEvents& sink)

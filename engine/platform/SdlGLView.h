@@ -12,9 +12,9 @@ namespace ze {
 class RenderTarget;
 
 // The window and offscreen back-ends: an SDL window with a GL ES 2.0 context (desktop GL 2.1
-// when ES is not available), vsync on. Offscreen uses SDL's "offscreen" video driver (EGL,
-// no display needed) and draws every frame into a framebuffer object of the frame size, which
-// saveFramebufferPng reads back.
+// when ES is not available), vsync on unless the frame loop turns it off. Offscreen uses SDL's
+// "offscreen" video driver (EGL, no display needed) and draws every frame into a framebuffer
+// object of the frame size, which saveFramebufferPng reads back.
 class SdlGLView : public GLView {
 public:
     // Null (with a log line) when SDL or the context cannot start.
@@ -28,6 +28,7 @@ public:
     void end() override;
     void setFrameSize(const Size& size) override;
     void setTextInputActive(bool active) override;
+    void setVSync(bool on) override;
 
 private:
     SdlGLView(bool offscreen, const Size& frameSize);
@@ -37,6 +38,7 @@ private:
 
     bool m_offscreen;
     bool m_videoStarted = false;
+    bool m_vsync = false;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     std::unique_ptr<RenderTarget> m_target;

@@ -67,8 +67,11 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
     if (auto it = m_textures.find(key); it != m_textures.end())
         return it->second.get();
     Image image;
-    if (!image.initWithImageFile(key))
+    const Ahead ahead = takeDecodedAhead(key, image);
+    if (ahead == Ahead::Failed || (ahead == Ahead::None && !image.initWithImageFile(key)))
         return nullptr;
+    // In place: the upload would otherwise premultiply a copy.
+    image.premultiplyAlpha();
     Texture2D* texture = makeTexture(image);
     if (!texture)
         return nullptr;
@@ -100,6 +103,12 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
             }
         }
     }
+    if (auto ahead = m_decodedAhead.find(key); ahead != m_decodedAhead.end()) {
+        ahead->second->callbacks.push_back(std::move(callback));
+        m_requests.push_back(std::move(ahead->second));
+        m_decodedAhead.erase(ahead);
+        return;
+    }
     auto request = std::make_shared<AsyncLoad>();
     request->fileName = fileName;
     request->key = key;
@@ -108,6 +117,40 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
     if (key.empty() || m_textures.count(key))
         return;  // answered by processAsyncResults without decoding
     queueDecode(request);
+}
+
+void TextureCache::decodeAhead(const std::string& fileName)
+{
+    std::string key = keyFor(fileName);
+    if (key.empty() || m_textures.count(key) || m_decodedAhead.count(key))
+        return;
+    for (const auto& request : m_requests)
+        if (request->key == key)
+            return;
+    auto request = std::make_shared<AsyncLoad>();
+    request->fileName = fileName;
+    request->key = key;
+    m_decodedAhead.emplace(key, request);
+    queueDecode(request);
+}
+
+TextureCache::Ahead TextureCache::takeDecodedAhead(const std::string& key, Image& image)
+{
+    auto ahead = m_decodedAhead.find(key);
+    if (ahead == m_decodedAhead.end())
+        return Ahead::None;
+    std::shared_ptr<AsyncLoad> request = std::move(ahead->second);
+    m_decodedAhead.erase(ahead);
+    std::unique_lock lock(m_mutex);
+    if (auto queued = std::find(m_toDecode.begin(), m_toDecode.end(), request); queued != m_toDecode.end()) {
+        m_toDecode.erase(queued);
+        return Ahead::None;
+    }
+    m_decodedOne.wait(lock, [&] { return request->decoded; });
+    if (request->decodeFailed)
+        return Ahead::Failed;
+    image = std::move(request->image);
+    return Ahead::Decoded;
 }
 
 void TextureCache::queueDecode(const std::shared_ptr<AsyncLoad>& request)

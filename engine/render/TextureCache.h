@@ -39,6 +39,11 @@ public:
     // same texture; every callback of every request fires, in the order asked.
     void addImageAsync(const std::string& fileName, std::function<void(Texture2D*)> callback);
     void processAsyncResults();
+    // Starts decoding a picture on the workers without asking for its texture: a later
+    // addImageAsync of it joins that decode, and addImage takes its result (or, when no worker
+    // has started on it yet, decodes it itself). Nothing happens for a picture that is loaded,
+    // asked for or missing (its load will say so). The decoded picture is kept until asked for.
+    void decodeAhead(const std::string& fileName);
     // Requests not yet answered by processAsyncResults().
     size_t getPendingAsyncCount() const;
     // With wait on, processAsyncResults() waits for the decodes asked before it and answers
@@ -65,7 +70,14 @@ private:
 
     // Main-thread queue of requests in arrival order; workers only fill in their images.
     std::deque<std::shared_ptr<AsyncLoad>> m_requests;
+    // Decodes asked for by decodeAhead and not yet by a load, by key (main thread).
+    std::map<std::string, std::shared_ptr<AsyncLoad>> m_decodedAhead;
     void queueDecode(const std::shared_ptr<AsyncLoad>& request);
+    // The picture decoded ahead for key, moved into image once its worker is done; None when
+    // there is none or no worker has started on it (the caller decodes it then), Failed when
+    // it did not decode (the decoder has logged why).
+    enum class Ahead { None, Decoded, Failed };
+    Ahead takeDecodedAhead(const std::string& key, Image& image);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -116,7 +116,7 @@ TextureCache* Director::getTextureCache()
     return m_textureCache;
 }
 
-void Director::mainLoop(float dt)
+void Director::mainLoop(float dt, bool draw)
 {
     const double cpuAtStart = Clock::threadCpuSeconds();
     if (m_nextScene)
@@ -131,7 +131,8 @@ void Director::mainLoop(float dt)
         ++m_totalFrames;
         if (m_nextScene)
             setNextScene();
-        drawScene();
+        if (draw)
+            drawScene();
     }
     m_framePool.clear();
     m_lastFrameCpu = Clock::threadCpuSeconds() - cpuAtStart;

@@ -55,8 +55,8 @@ public:
     TextureCache* getTextureCache();
     Renderer* getRenderer() const { return m_renderer; }
 
-    // One frame of dt seconds: update, draw (when a view can draw), release pool.
-    void mainLoop(float dt);
+    // One frame of dt seconds: update, draw (when a view can draw and draw is on), release pool.
+    void mainLoop(float dt, bool draw = true);
     void drawScene();
 
     // The frame loop's switch, as the app's background and foreground callbacks use it.
