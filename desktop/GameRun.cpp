@@ -15,6 +15,7 @@
 #include "LaunchDialogs.h"
 #include "LaunchOptions.h"
 #include "ProfileCommand.h"
+#include "ScreenshotSchedule.h"
 #include "TreeDump.h"
 #include "Scene/PlayLauncher.h"
 #include "Tools/AutoPlayer.h"
@@ -71,31 +72,6 @@ bool prepare(const LaunchOptions& options)
     return true;
 }
 
-struct Screenshots {
-    std::vector<std::pair<double, std::string>> pending;
-    bool print = false;
-    bool failed = false;
-
-    void takeDue(double gameTime)
-    {
-        ze::GLView* view = ze::Director::getInstance()->getOpenGLView();
-        for (auto it = pending.begin(); it != pending.end();) {
-            if (it->first > gameTime + 1e-9) {
-                ++it;
-                continue;
-            }
-            if (view && view->saveFramebufferPng(it->second)) {
-                if (print)
-                    std::printf("%s\n", it->second.c_str());
-            } else {
-                ze::log("screenshot %s could not be written", it->second.c_str());
-                failed = true;
-            }
-            it = pending.erase(it);
-        }
-    }
-};
-
 int runGame(const LaunchOptions& options)
 {
     if (!prepare(options))
@@ -132,7 +108,9 @@ int runGame(const LaunchOptions& options)
         director->setOpenGLView(view);
     }
 
-    Screenshots shots{options.screenshots, options.printScreenshots};
+    ScreenshotSchedule shots(options.screenshots, options.printScreenshots, options.runFor);
+    // Nobody sees a headless run's frames: only those a screenshot reads are drawn.
+    shots.setDrawingOnDemand(options.headless && !options.drawEveryFrame);
     GameApp app;
     if (options.play != LaunchOptions::Play::None)
         app.setFirstPlay(options.play == LaunchOptions::Play::Level ? PlayRequest::Level : PlayRequest::Challenge,
@@ -154,8 +132,9 @@ int runGame(const LaunchOptions& options)
     run.beforeFrame = [&](double gameTime) {
         if (script)
             script->deliverUntil(gameTime);
+        shots.beforeFrame(gameTime);
     };
-    run.afterFrame = [&](double gameTime) { shots.takeDue(gameTime); };
+    run.afterFrame = [&](double gameTime) { shots.afterFrame(gameTime); };
     if (options.autoplay)
         startAutoPlayer();
     // The host's payment timers live on the director's scheduler: it goes before the director.
@@ -168,8 +147,7 @@ int runGame(const LaunchOptions& options)
     HostBridge::instance().setCalls(nullptr);
     host.reset();
     NameCheck::shutDown();
-    // A screenshot asked for at or after the end is taken of the last frame.
-    shots.takeDue(1e300);
+    shots.finish();
 
     if (!options.dumpTree.empty()) {
         ze::GLView* view = director->getOpenGLView();
@@ -180,7 +158,7 @@ int runGame(const LaunchOptions& options)
         }
     }
     ze::Director::destroyInstance();
-    if (status == 0 && shots.failed)
+    if (status == 0 && shots.failed())
         status = 1;
     return status;
 }
