@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -20,6 +21,12 @@ ScreenshotSchedule::ScreenshotSchedule(std::vector<std::pair<double, std::string
                                        double runForSeconds)
     : m_pending(std::move(shots)), m_print(printPaths), m_runFor(runForSeconds)
 {
+}
+
+void ScreenshotSchedule::setDrawingOnDemand(bool onDemand)
+{
+    m_onDemand = onDemand;
+    ze::Director::getInstance()->getTextureCache()->setDeferredUploads(onDemand);
 }
 
 bool ScreenshotSchedule::dueBy(double gameTime) const

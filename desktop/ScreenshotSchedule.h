@@ -12,7 +12,8 @@ class ScreenshotSchedule {
 public:
     ScreenshotSchedule(std::vector<std::pair<double, std::string>> shots, bool printPaths, double runForSeconds);
 
-    void setDrawingOnDemand(bool onDemand) { m_onDemand = onDemand; }
+    // On demand, pictures are also uploaded only once a drawn frame shows them.
+    void setDrawingOnDemand(bool onDemand);
 
     // Around each frame, with the game time before it and after it.
     void beforeFrame(double gameTime);

@@ -311,7 +311,7 @@ struct Renderer::Impl {
             const bool perVertex = program != batch.program;
             if (perVertex)
                 pointVertexUniforms(*batch.program, true);
-            glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->getName() : 0);
+            glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->getNameForDrawing() : 0);
             glBlendFunc(batch.blend.src, batch.blend.dst);
             glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint16_t)));
