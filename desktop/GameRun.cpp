@@ -23,6 +23,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -132,6 +133,9 @@ int runGame(const LaunchOptions& options)
     run.beforeFrame = [&](double gameTime) {
         if (script)
             script->deliverUntil(gameTime);
+        // Game time outruns the clock in a headless run: the network answers on the next frame.
+        if (options.headless)
+            ze::HttpClient::waitForAnswers();
         shots.beforeFrame(gameTime);
     };
     run.afterFrame = [&](double gameTime) { shots.afterFrame(gameTime); };

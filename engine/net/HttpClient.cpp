@@ -167,8 +167,17 @@ void HttpClient::send(HttpRequest request)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(std::move(job));
+        ++m_unanswered;
     }
     m_wake.notify_one();
+}
+
+void HttpClient::waitForAnswers()
+{
+    if (!g_client)
+        return;
+    std::unique_lock<std::mutex> lock(g_client->m_mutex);
+    g_client->m_answered.wait(lock, [] { return g_client->m_unanswered == 0 || g_client->m_stopping; });
 }
 
 void HttpClient::run()
@@ -192,6 +201,11 @@ void HttpClient::run()
             }
         }
         deliver(std::move(job), std::move(response));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_unanswered;
+        }
+        m_answered.notify_all();
     }
 }
 

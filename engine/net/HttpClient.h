@@ -48,6 +48,11 @@ public:
     // or in flight when the client is destroyed is dropped without a callback).
     void send(HttpRequest request);
 
+    // When a client exists: blocks until every request sent so far is answered (its completion
+    // handed to the main thread; each is bounded by its time-outs). A fixed-step run, whose game
+    // time outpaces the clock, then sees every answer on the frame after the one that asked.
+    static void waitForAnswers();
+
     // base + path + "?" + encoded query.
     static std::string buildUrl(const std::string& base, const std::string& path,
                                 const std::vector<std::pair<std::string, std::string>>& query);
@@ -71,6 +76,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_answered;
+    size_t m_unanswered = 0;  // queued or in flight
     std::deque<Job> m_queue;
     std::deque<Job> m_dropped;  // requests cut off by the shutdown
     bool m_stopping = false;
