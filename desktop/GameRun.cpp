@@ -22,6 +22,7 @@
 #include "PlayRecorder.h"
 #include "PlayReplayer.h"
 #include "ProfileCommand.h"
+#include "ScreenshotSchedule.h"
 #include "TreeDump.h"
 #include "Scene/PlayLauncher.h"
 #include "Tools/AutoPlayer.h"
@@ -164,31 +165,6 @@ bool endedAsRecorded(const PlayRecord& record, const PlayReplayer& replayer, int
     return same;
 }
 
-struct Screenshots {
-    std::vector<std::pair<double, std::string>> pending;
-    bool print = false;
-    bool failed = false;
-
-    void takeDue(double gameTime)
-    {
-        ze::GLView* view = ze::Director::getInstance()->getOpenGLView();
-        for (auto it = pending.begin(); it != pending.end();) {
-            if (it->first > gameTime + 1e-9) {
-                ++it;
-                continue;
-            }
-            if (view && view->saveFramebufferPng(it->second)) {
-                if (print)
-                    std::printf("%s\n", it->second.c_str());
-            } else {
-                ze::log("screenshot %s could not be written", it->second.c_str());
-                failed = true;
-            }
-            it = pending.erase(it);
-        }
-    }
-};
-
 int runGame(LaunchOptions options)
 {
     PlayRecord replayRecord;
@@ -276,7 +252,9 @@ int runGame(LaunchOptions options)
         director->setOpenGLView(view);
     }
 
-    Screenshots shots{options.screenshots, options.printScreenshots};
+    ScreenshotSchedule shots(options.screenshots, options.printScreenshots, options.runFor);
+    // Nobody sees a headless run's frames: only those a screenshot reads are drawn.
+    shots.setDrawingOnDemand(options.headless && !options.drawEveryFrame);
     GameApp app;
     if (options.play != LaunchOptions::Play::None)
         app.setFirstPlay(options.play == LaunchOptions::Play::Level ? PlayRequest::Level : PlayRequest::Challenge,
@@ -301,13 +279,14 @@ int runGame(LaunchOptions options)
         audio->setGameTime(gameTime);
         if (script)
             script->deliverUntil(gameTime);
+        shots.beforeFrame(gameTime);
         if (replayer)
             replayer->beforeFrame();
         if (recorder)
             recorder->beforeSimulation();
     };
     run.afterFrame = [&](double gameTime) {
-        shots.takeDue(gameTime);
+        shots.afterFrame(gameTime);
         if (recorder)
             recorder->frameDone();
         if (replayer)
@@ -336,8 +315,7 @@ int runGame(LaunchOptions options)
     if (replayer && !endedAsRecorded(replayRecord, *replayer, score, PlayRecord::profileCrc(dataDir)))
         status = status ? status : 1;
     replayer.reset();  // before the director: it is on the director's scheduler
-    // A screenshot asked for at or after the end is taken of the last frame.
-    shots.takeDue(1e300);
+    shots.finish();
 
     if (!options.dumpTree.empty()) {
         ze::GLView* view = director->getOpenGLView();
@@ -348,7 +326,7 @@ int runGame(LaunchOptions options)
         }
     }
     ze::Director::destroyInstance();
-    if (status == 0 && shots.failed)
+    if (status == 0 && shots.failed())
         status = 1;
     return status;
 }

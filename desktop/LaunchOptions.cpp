@@ -53,6 +53,7 @@ const char* LaunchOptions::usage()
            "                          'at T key back|backspace|return', 'at T type TEXT'\n"
            "  --screenshot T=FILE     write a PNG of the frame drawn at game time T (repeatable)\n"
            "  --print-screenshots     print the path of each screenshot written\n"
+           "  --draw-every-frame      headless: draw every frame, not only those a screenshot reads\n"
            "  --dump-tree FILE        write the running scene's node tree as JSON at the end\n"
            "  --log FILE              copy the log to FILE\n"
            "  --log-level LEVEL       info (default) or debug (also the engine's and the game's own chatter)\n"
@@ -139,6 +140,8 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
             out.headless = true;
         } else if (arg == "--print-screenshots") {
             out.printScreenshots = true;
+        } else if (arg == "--draw-every-frame") {
+            out.drawEveryFrame = true;
         } else if (arg == "--backend") {
             if (!value(v))
                 return false;

@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string scriptFile;
     std::vector<std::pair<double, std::string>> screenshots;  // game time → PNG path
     bool printScreenshots = false;
+    bool drawEveryFrame = false;  // headless: also the frames no screenshot reads
     std::string dumpTree;
     std::string logFile;
     ze::LogLevel logLevel = ze::LogLevel::Info;  // --log-level, --verbose

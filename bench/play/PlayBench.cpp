@@ -122,20 +122,49 @@ void BM_CascadeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
 
+// The renderer's figures over the frames of a play: the heaviest frame and the mean.
+struct FrameFigures {
+    unsigned frames = 0, mostQuads = 0, mostTransparentQuads = 0, mostDrawCalls = 0;
+    double quads = 0, drawCalls = 0;
+
+    void add(const ze::Renderer& renderer)
+    {
+        ++frames;
+        mostQuads = std::max(mostQuads, renderer.getQuadCount());
+        mostTransparentQuads = std::max(mostTransparentQuads, renderer.getTransparentQuadCount());
+        mostDrawCalls = std::max(mostDrawCalls, renderer.getDrawCallCount());
+        quads += renderer.getQuadCount();
+        drawCalls += renderer.getDrawCallCount();
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["most_quads"] = mostQuads;
+        state.counters["mean_quads"] = frames ? quads / frames : 0;
+        state.counters["most_transparent_quads"] = mostTransparentQuads;
+        state.counters["most_draw_calls"] = mostDrawCalls;
+        state.counters["mean_draw_calls"] = frames ? drawCalls / frames : 0;
+    }
+};
+
 // A whole play of level 5 played by the bot, from the start banner to the end of the play (the
-// bot then moves on and the play scene goes; it is held until its figures are read).
+// bot then moves on and the play scene goes; it is held until its figures are read), with the
+// renderer's figures of its frames.
 void BM_AutoplayMinute(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         ze::RefPtr<GameScene> scene = startPlay(3);
         startAutoPlayer();
+        FrameFigures figures;
         state.ResumeTiming();
-        for (int i = 0; i < static_cast<int>(68 / kFrame) && !scene->box()->isGameOver; ++i)
+        for (int i = 0; i < static_cast<int>(68 / kFrame) && !scene->box()->isGameOver; ++i) {
             frames(1);
+            figures.add(*ze::Director::getInstance()->getRenderer());
+        }
         state.PauseTiming();
         state.counters["score"] = session().curScore;
         state.counters["clock"] = scene->box()->clock.elapsed;
+        figures.report(state);
         state.ResumeTiming();
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderCache.h"
@@ -20,6 +21,8 @@ constexpr size_t kMaxVertices = 65536;  // 16-bit indices
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 // How many batches back new geometry may join one with its state, past batches it does not overlap.
 constexpr size_t kJoinWindow = 16;
+// A lost context may report errors for ever: the end of a frame reads this many at most.
+constexpr int kMaxErrorsReadPerFrame = 8;
 
 // An axis-aligned box in design space.
 struct Bounds {
@@ -98,6 +101,10 @@ struct Renderer::Impl {
 
     unsigned drawCalls = 0, quads = 0, transparentQuads = 0;
     unsigned lastDrawCalls = 0, lastQuads = 0, lastTransparentQuads = 0;
+    bool drawing = true;
+    bool skippingFrame = false;  // the frame under way began while drawing was off
+    unsigned glErrors = 0;
+    std::vector<GLenum> loggedErrors;
 
     GLuint vertexBuffer = 0, indexBuffer = 0, vertexUniformBuffer = 0;
     uint32_t bufferGeneration = 0;
@@ -304,7 +311,7 @@ struct Renderer::Impl {
             const bool perVertex = program != batch.program;
             if (perVertex)
                 pointVertexUniforms(*batch.program, true);
-            glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->getName() : 0);
+            glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->getNameForDrawing() : 0);
             glBlendFunc(batch.blend.src, batch.blend.dst);
             glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint16_t)));
@@ -321,6 +328,21 @@ struct Renderer::Impl {
         vertexUniforms.clear();
         vertexUniformStride = 0;
         batchCount = 0;
+    }
+
+    void checkErrors()
+    {
+        for (int i = 0; i < kMaxErrorsReadPerFrame; ++i) {
+            const GLenum error = glGetError();
+            if (error == GL_NO_ERROR)
+                return;
+            ++glErrors;
+            if (std::find(loggedErrors.begin(), loggedErrors.end(), error) != loggedErrors.end())
+                continue;
+            loggedErrors.push_back(error);
+            log("Renderer: GL error 0x%04x at the end of a frame (later ones of this kind are only counted)",
+                unsigned(error));
+        }
     }
 
     Rect designToFrame(const Rect& r) const
@@ -353,6 +375,9 @@ Renderer::~Renderer()
 void Renderer::beginFrame(const Size& framePixels, const Rect& viewport, const Size& designSize)
 {
     Impl& d = *m_impl;
+    d.skippingFrame = !d.drawing;
+    if (d.skippingFrame)
+        return;
     d.clearGeometry();
     d.scissors.clear();
     d.clips.clear();
@@ -386,14 +411,26 @@ void Renderer::beginFrame(const Size& framePixels, const Rect& viewport, const S
 
 void Renderer::endFrame()
 {
+    Impl& d = *m_impl;
+    if (d.skippingFrame)
+        return;
     flush();
-    m_impl->lastDrawCalls = m_impl->drawCalls;
-    m_impl->lastQuads = m_impl->quads;
-    m_impl->lastTransparentQuads = m_impl->transparentQuads;
+    d.lastDrawCalls = d.drawCalls;
+    d.lastQuads = d.quads;
+    d.lastTransparentQuads = d.transparentQuads;
+    if (!d.useGL)
+        return;
+    d.checkErrors();
+    // Presenting a frame is what keeps a driver from queueing frame after frame; a frame drawn
+    // into a framebuffer object is never presented, so it is finished here.
+    if (RenderDevice::getScreenFramebuffer() != 0)
+        glFinish();
 }
 
 void Renderer::addQuad(const Quad& quad, const RenderState& state)
 {
+    if (m_impl->skippingFrame)
+        return;
     m_impl->add(&quad.bl, 4, kQuadIndices, 6, state, *this);
     ++m_impl->quads;
     if (quad.bl.color.a == 0 && quad.br.color.a == 0 && quad.tl.color.a == 0 && quad.tr.color.a == 0)
@@ -409,7 +446,7 @@ void Renderer::addQuads(const Quad* quads, size_t count, const RenderState& stat
 void Renderer::addTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
                             size_t indexCount, const RenderState& state)
 {
-    if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxVertices)
+    if (m_impl->skippingFrame || vertexCount == 0 || indexCount == 0 || vertexCount > kMaxVertices)
         return;
     m_impl->add(vertices, vertexCount, indices, indexCount, state, *this);
 }
@@ -417,6 +454,8 @@ void Renderer::addTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, con
 void Renderer::flush()
 {
     Impl& d = *m_impl;
+    if (d.skippingFrame)
+        return;
     for (size_t i = 0; i < d.batchCount; ++i)
         if (!d.batches[i].indices.empty())
             ++d.drawCalls;
@@ -427,8 +466,10 @@ void Renderer::flush()
 
 void Renderer::pushScissor(const Rect& designRect)
 {
-    flush();
     Impl& d = *m_impl;
+    if (d.skippingFrame)
+        return;
+    flush();
     Rect r = d.designToFrame(designRect);
     if (!d.scissors.empty()) {
         const Rect& outer = d.scissors.back();
@@ -451,8 +492,10 @@ void Renderer::pushScissor(const Rect& designRect)
 
 void Renderer::popScissor()
 {
-    flush();
     Impl& d = *m_impl;
+    if (d.skippingFrame)
+        return;
+    flush();
     if (!d.scissors.empty())
         d.scissors.pop_back();
     if (!d.clips.empty())
@@ -464,6 +507,16 @@ void Renderer::popScissor()
 bool Renderer::isUsingGL() const
 {
     return m_impl->useGL;
+}
+
+void Renderer::setDrawing(bool drawing)
+{
+    m_impl->drawing = drawing;
+}
+
+bool Renderer::isDrawing() const
+{
+    return m_impl->drawing;
 }
 
 const Size& Renderer::getDesignSize() const
@@ -484,6 +537,11 @@ unsigned Renderer::getQuadCount() const
 unsigned Renderer::getTransparentQuadCount() const
 {
     return m_impl->lastTransparentQuads;
+}
+
+unsigned Renderer::getGLErrorCount() const
+{
+    return m_impl->glErrors;
 }
 
 }  // namespace ze

@@ -59,10 +59,17 @@ public:
     bool isUsingGL() const;
     const Size& getDesignSize() const;
 
+    // Off: the frames that follow are visited but nothing of them is batched or drawn (a headless
+    // run draws only the frames it reads), and the statistics stay those of the last frame drawn.
+    void setDrawing(bool drawing);
+    bool isDrawing() const;
+
     unsigned getDrawCallCount() const;  // draw calls of the last frame
     unsigned getQuadCount() const;      // quads of the last frame
     // Quads of the last frame whose four corners have alpha 0: work spent on nothing visible.
     unsigned getTransparentQuadCount() const;
+    // GL errors found at the end of the frames drawn so far (each kind is logged the first time).
+    unsigned getGLErrorCount() const;
 
 private:
     struct Impl;

@@ -33,6 +33,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height)
 {
     if (!initWithSize(width, height))
         return false;
+    m_filter = 0;
     if (!rgba || !RenderDevice::isAvailable())
         return true;
     GLint maxSide = 0;
@@ -71,11 +72,40 @@ bool Texture2D::initWithSize(int width, int height)
     m_name = 0;
     m_width = width;
     m_height = height;
+    m_deferredFile.clear();
     return true;
+}
+
+bool Texture2D::initDeferred(int width, int height, const std::string& pictureFile)
+{
+    if (!initWithSize(width, height))
+        return false;
+    m_filter = 0;
+    m_deferredFile = pictureFile;
+    return true;
+}
+
+uint32_t Texture2D::getNameForDrawing()
+{
+    if (m_deferredFile.empty() || !RenderDevice::isAvailable())
+        return getName();
+    const std::string file = std::move(m_deferredFile);
+    m_deferredFile.clear();
+    const int filter = m_filter;
+    Image image;
+    if (!image.initWithImageFile(file) || image.getWidth() != m_width || image.getHeight() != m_height) {
+        ze::log("Texture2D: the picture %s can no longer be read as it was; it draws nothing", file.c_str());
+        return 0;
+    }
+    initWithImage(image);
+    if (filter)
+        setFilter(filter);
+    return getName();
 }
 
 void Texture2D::setFilter(int filter)
 {
+    m_filter = filter;
     if (!getName())
         return;
     glBindTexture(GL_TEXTURE_2D, m_name);

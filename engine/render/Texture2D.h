@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/math/Size.h"
@@ -24,13 +25,18 @@ public:
     bool initWithData(const uint8_t* premultipliedRgba, int width, int height);
     // A size-only texture (no pixels), whatever the context.
     bool initWithSize(int width, int height);
+    // A texture of that size whose pixels stay in the picture file until a frame draws it
+    // (getNameForDrawing reads and uploads them then).
+    bool initDeferred(int width, int height, const std::string& pictureFile);
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
     bool hasPremultipliedAlpha() const { return true; }
-    // The GL texture name; 0 when size-only or when its context is gone.
+    // The GL texture name; 0 when size-only, not uploaded yet or when its context is gone.
     uint32_t getName() const;
+    // The same, uploading deferred pixels first.
+    uint32_t getNameForDrawing();
 
     // Linear (default) or nearest filtering, e.g. for pixel-exact bitmap fonts.
     void setAntiAliasTexParameters();
@@ -42,6 +48,8 @@ private:
     int m_width = 0, m_height = 0;
     uint32_t m_name = 0;
     uint32_t m_generation = 0;
+    int m_filter = 0;  // set by setFilter; 0: linear
+    std::string m_deferredFile;
 };
 
 }  // namespace ze

@@ -21,10 +21,13 @@ struct TextureCache::AsyncLoad {
 };
 
 namespace {
-Texture2D* makeTexture(const Image& image)
+// pictureFile: where a deferred texture reads its pixels again; empty uploads them now.
+Texture2D* makeTexture(const Image& image, const std::string& pictureFile = std::string())
 {
     auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
+    const bool made = pictureFile.empty() ? texture->initWithImage(image)
+                                          : texture->initDeferred(image.getWidth(), image.getHeight(), pictureFile);
+    if (!made) {
         texture->release();
         return nullptr;
     }
@@ -72,7 +75,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
         return nullptr;
     // In place: the upload would otherwise premultiply a copy.
     image.premultiplyAlpha();
-    Texture2D* texture = makeTexture(image);
+    Texture2D* texture = makeTexture(image, m_deferredUploads ? key : std::string());
     if (!texture)
         return nullptr;
     m_textures[key] = texture;
@@ -213,7 +216,7 @@ void TextureCache::processAsyncResults()
                 m_decodedOne.wait(lock, [&] { return request->decoded; });
             if (!request->decoded)
                 break;
-            if (!request->decodeFailed && (texture = makeTexture(request->image))) {
+            if (!request->decodeFailed && (texture = makeTexture(request->image, m_deferredUploads ? request->key : std::string()))) {
                 m_textures[request->key] = texture;
                 texture->release();
             }

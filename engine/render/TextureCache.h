@@ -51,6 +51,9 @@ public:
     // runs). Otherwise it answers what is decoded, uploading for a few milliseconds at most so
     // that a frame stays short, and leaves the rest to later frames.
     void setWaitForDecodes(bool wait) { m_waitForDecodes = wait; }
+    // On: pictures loaded from files keep their pixels in the file until a frame draws them (a
+    // headless run that draws few frames holds only what those show).
+    void setDeferredUploads(bool deferred) { m_deferredUploads = deferred; }
     static constexpr double kUploadBudgetSeconds = 0.006;
 
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -85,6 +88,7 @@ private:
     std::deque<std::shared_ptr<AsyncLoad>> m_toDecode;
     bool m_quit = false;
     bool m_waitForDecodes = false;
+    bool m_deferredUploads = false;
     std::vector<std::thread> m_workers;
 };
 

@@ -387,3 +387,20 @@ TEST_F(BatchingTest, TransparentQuadsAreCountedInTheFrameStatistics)
     EXPECT_EQ(m_renderer.getQuadCount(), 3u);
     EXPECT_EQ(m_renderer.getTransparentQuadCount(), 2u);
 }
+
+// Frames visited while drawing is off batch nothing and leave the statistics of the last frame
+// drawn; the next frame drawn holds its whole tree again.
+TEST_F(BatchingTest, FramesVisitedWhileDrawingIsOffLeaveTheLastFrameDrawn)
+{
+    add(0);
+    add(1);
+    EXPECT_EQ(quadsOf(m_renderer, m_scene.get()).first, 2u);
+    m_renderer.setDrawing(false);
+    add(0);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(quadsOf(m_renderer, m_scene.get()).first, 2u);
+        EXPECT_EQ(m_renderer.getDrawCallCount(), 2u);
+    }
+    m_renderer.setDrawing(true);
+    EXPECT_EQ(quadsOf(m_renderer, m_scene.get()).first, 3u);
+}

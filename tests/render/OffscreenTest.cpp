@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -217,6 +218,41 @@ TEST_F(OffscreenTest, OverlappingGeometryKeepsItsOrder)
     expectColor(shot, 50, 96, {0, 255, 0, 255}, "green over the first red");
     expectColor(shot, 62, 96, {255, 0, 0, 255}, "second red over the green");
     EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawCallCount(), 3u);
+}
+
+// A cache that defers uploads gives pictures that reach the GPU when a frame first draws them,
+// with the filter asked for before that; a picture whose file changed size since it was read
+// stays without pixels (as one that could not be uploaded).
+TEST_F(OffscreenTest, DeferredPicturesUploadWhenAFrameFirstDrawsThem)
+{
+    const uint8_t redThenBlue[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    Image twoTexels;
+    ASSERT_TRUE(twoTexels.initWithRawData(redThenBlue, 2, 1));
+    ASSERT_TRUE(twoTexels.saveToFile(path("redblue.png")));
+    writePng("green.png", 4, 4, Color4B(0, 255, 0, 255));
+    startView(540, 960);
+    Director::getInstance()->getTextureCache()->setDeferredUploads(true);
+    Scene* scene = Scene::create();
+    Sprite* sharp = Sprite::create("redblue.png");
+    ASSERT_TRUE(sharp);
+    sharp->getTexture()->setAliasTexParameters();
+    sharp->setScale(100);  // 200 x 100 units: texel centres at x = 220 and 320
+    sharp->setPosition(270, 700);
+    scene->addChild(sharp);
+    Sprite* changed = Sprite::create("green.png");
+    ASSERT_TRUE(changed);
+    changed->setScale(10);
+    changed->setPosition(270, 300);
+    scene->addChild(changed);
+    writePng("green.png", 8, 8, Color4B(0, 255, 0, 255));
+    EXPECT_EQ(sharp->getTexture()->getName(), 0u) << "nothing uploaded before a frame draws it";
+
+    Image shot = render(scene);
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_NE(sharp->getTexture()->getName(), 0u);
+    expectColor(shot, 260, 960 - 700, {255, 0, 0, 255}, "nearest texel, not a blend");
+    expectColor(shot, 280, 960 - 700, {0, 0, 255, 255}, "nearest texel on the other side");
+    EXPECT_EQ(changed->getTexture()->getName(), 0u) << "a picture changed on disk";
 }
 
 }  // namespace
