@@ -109,6 +109,8 @@ std::vector<std::string> LaunchOptions::playArguments() const
         option("--host-pay", hostPay);
     if (!namesUrl.empty())
         option("--names-url", namesUrl);
+    if (!hostGiftRates.empty())
+        option("--host-gift-rates", hostGiftRates);
     return args;
 }
 
@@ -118,7 +120,7 @@ bool LaunchOptions::parse(int argc, char** argv, LaunchOptions& out, std::string
     // What a replay takes from its record may not be given beside it.
     static const char* const kFromRecord[] = {"--play",  "--open",     "--dialog",   "--seed",     "--now",
                                               "--script", "--autoplay", "--host-pay", "--run-for", "--frame",
-                                              "--names-url", "--record"};
+                                              "--names-url", "--host-gift-rates", "--record"};
     std::string fromRecord;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

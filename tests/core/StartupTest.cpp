@@ -114,8 +114,8 @@ TEST(LaunchOptions, HeadlessDefaultsAndErrors)
     // A record keeps the options that choose the play as arguments: read again they choose it.
     LaunchOptions recorded;
     ASSERT_TRUE(parse({"--headless", "--backend", "none", "--frame", "600x1000", "--run-for", "12.25", "--play",
-                       "challenge=3", "--dialog", "9=2", "--host-pay", "delay=2", "--names-url", "http://x", "--record",
-                       "r.json", "--seed", "4"},
+                       "challenge=3", "--dialog", "9=2", "--host-pay", "delay=2", "--names-url", "http://x",
+                       "--host-gift-rates", "off", "--record", "r.json", "--seed", "4"},
                       recorded, error))
         << error;
     std::vector<std::string> kept = recorded.playArguments();
@@ -132,6 +132,7 @@ TEST(LaunchOptions, HeadlessDefaultsAndErrors)
     EXPECT_EQ(again.dialogs, recorded.dialogs);
     EXPECT_EQ(again.hostPay, "delay=2");
     EXPECT_EQ(again.namesUrl, "http://x");
+    EXPECT_EQ(again.hostGiftRates, "off") << "the offers a play meets";
     EXPECT_FALSE(again.hasSeed) << "the seed is kept apart";
     EXPECT_TRUE(again.recordFile.empty());
 }
