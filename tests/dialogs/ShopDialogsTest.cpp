@@ -415,6 +415,8 @@ TEST_F(GiftTest, TheHostsButtonStylePicksThePaidBagsButton)
         EXPECT_EQ(gift->mainButton(), DialogNodes::find(gift, c.main)) << c.style;
         EXPECT_NEAR(gift->mainButton()->getScaleX(), 0.715f, 0.03f) << "pulsing between 0.69 and 0.74";
         EXPECT_FLOAT_EQ(scaleOf(gift, "exit"), 1) << c.style;
+        // Bag 1 always sells as feed id 2, whatever the host's price for the moment says.
+        EXPECT_EQ(text(DialogNodes::find(gift, "img_xxf"), "text_price"), "15") << "the offer names its price";
         gift->removeFromParent();
     }
 }
