@@ -1,6 +1,6 @@
 // The time bag over a real play whose clock runs out: drawn above every layer of the play, and
 // the seconds of a paid bag reach a play however late the payment is answered.
-#include <gtest/gtest.h>
+#include "../support/GameFixture.h"
 
 #include <filesystem>
 #include <functional>
@@ -11,7 +11,6 @@
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
-#include "Data/ReadLevels.h"
 #include "Data/Session.h"
 #include "Data/TimeBagSeconds.h"
 #include "Dialogs/DialogNodes.h"
@@ -24,20 +23,13 @@
 #include "Scene/GameBox.h"
 #include "Scene/GameScene.h"
 #include "Scene/PlayLauncher.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/files/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr float kFrame = 1.0f / 60;
 constexpr int kTimeBagFeedId = 2;  // the paid time bag at a price of 12
 
 class RecordingHost : public NoHostCalls {
@@ -49,33 +41,14 @@ public:
 // Plays in a running scene on the none back-end with a fresh profile past the guides, the host
 // bridge and the shop's ledger started on the test's data folder, and the last-chance gift-bag
 // roll always offering the paid time bag.
-class TimeBagTest : public ::testing::Test {
+class TimeBagTest : public GameFixture {
 protected:
+    TimeBagTest() : GameFixture({"timebag", 7}) {}
+
     void SetUp() override
     {
-        static int run = 0;
-        m_dataDir = (fs::temp_directory_path() / ("zestrel-timebag-" + std::to_string(::getpid()) + "-" + std::to_string(run++)))
-                        .string();
-        fs::create_directories(m_dataDir);
-        ze::FileUtils* files = ze::FileUtils::getInstance();
-        files->setResourceRoot(ZESTREL_RES_ROOT);
-        files->setWritablePath(m_dataDir + "/");
-        files->setSearchPaths({});
-        addGameSearchPaths();
-        ze::UserDefault::getInstance()->reload(m_dataDir);
-        ze::Log::setFile(m_dataDir + "/log.txt");
-        ze::Log::setQuiet(true);
-        ze::Director* director = ze::Director::getInstance();
-        if (!director->getOpenGLView())
-            director->setOpenGLView(ze::GLView::create(ze::Backend::None, "timebag", ze::Size(540, 960)));
-        director->getOpenGLView()->setDesignResolutionSize(540, 960, ze::ResolutionPolicy::ShowAll);
-        director->getEventDispatcher()->setEnabled(true);
-        ze::Random::setSource(std::make_unique<ze::SeededRandom>(7));
-        session().reset();
-        delete ReadLevels::m_pInstance;
-        ReadLevels::m_pInstance = nullptr;
+        GameFixture::SetUp();
         AllUserData* user = profile();
-        user->initData();
         user->setIsFirstPlayer_map(true);
         user->setIsFirstPlayer_mapGame(3);
         user->setIsFirstPlayer_challengeGame(2);
@@ -90,35 +63,21 @@ protected:
         HostBridge::instance().setCalls(&host);
         startBridge();
 
-        m_scene = ze::Scene::create();
-        if (director->getRunningScene())
-            director->replaceScene(m_scene);
-        else
-            director->runWithScene(m_scene);
-        director->mainLoop(0);
+        m_scene = runNewScene();
+        ze::Director::getInstance()->mainLoop(0);
     }
 
     void TearDown() override
     {
         HostBridge::instance().stop();
         HostBridge::instance().setCalls(nullptr);
-        ze::Director* director = ze::Director::getInstance();
-        director->replaceScene(ze::Scene::create());
-        director->mainLoop(0);
-        director->mainLoop(0);
-        ze::Log::closeFile();
-        ze::Log::setQuiet(false);
-        ze::Random::setSource(nullptr);
+        GameFixture::TearDown();
         session().reset();
-        std::error_code ec;
-        fs::remove_all(m_dataDir, ec);
     }
-
-    static AllUserData* profile() { return PublicApi::GetInstance()->getUserData(); }
 
     void startBridge()
     {
-        HostBridge::instance().start(*profile(), *ze::UserDefault::getInstance(), m_dataDir + "/",
+        HostBridge::instance().start(*profile(), *ze::UserDefault::getInstance(), dataDir() + "/",
                                      ze::Director::getInstance()->getScheduler());
         ShopLedger::install();
     }
@@ -126,7 +85,7 @@ protected:
     void restart()
     {
         HostBridge::instance().stop();
-        ze::UserDefault::getInstance()->reload(m_dataDir);
+        ze::UserDefault::getInstance()->reload(dataDir());
         profile()->loadData();
         startBridge();
     }
@@ -160,32 +119,21 @@ protected:
         return nullptr;
     }
 
-    void frame() { ze::Director::getInstance()->mainLoop(kFrame); }
-    void step(float seconds)
-    {
-        for (int frames = static_cast<int>(seconds / kFrame + 0.5f); frames > 0; --frames)
-            frame();
-    }
     void tap(ze::Node* parent, const char* name)
     {
         ze::Node* node = DialogNodes::find(parent, name);
         ASSERT_NE(node, nullptr) << name;
         const ze::Size size = node->getContentSize();
         const ze::Vec2 at = node->convertToWorldSpace(ze::Vec2(size.width / 2, size.height / 2));
-        ze::EventDispatcher* events = ze::Director::getInstance()->getEventDispatcher();
-        events->handleTouch(ze::TouchPhase::Began, ++m_touchId, at);
-        frame();
-        events->handleTouch(ze::TouchPhase::Ended, m_touchId, at);
+        tapScreen(at);
         frame();
     }
     // The seconds owed as a restart would read them.
-    int savedOwed() const { return ze::UserDefault(m_dataDir).getIntegerForKey(TimeBagSeconds::kKey, -1); }
-    int savedProp(int id) const { return ze::UserDefault(m_dataDir).getIntegerForKey(AllUserData::propKey(id).c_str(), -1); }
+    int savedOwed() const { return ze::UserDefault(dataDir()).getIntegerForKey(TimeBagSeconds::kKey, -1); }
+    int savedProp(int id) const { return ze::UserDefault(dataDir()).getIntegerForKey(AllUserData::propKey(id).c_str(), -1); }
 
     RecordingHost host;
     ze::Scene* m_scene = nullptr;
-    std::string m_dataDir;
-    int m_touchId = 0;
 };
 
 // The offer waits for an answer over a paused play: nothing of the play (effects, hints, goals,
