@@ -111,7 +111,9 @@ bool StoreCodec::decode(const std::string& text, StoreValues& out, std::string& 
     }
     rapidjson::Document document;
     // Iterative parsing: a deeply nested body with a valid checksum must be refused, not run the stack out.
-    document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
+    // Full precision: the writer gives each double its shortest exact text, and the fast reading of
+    // it may land an ulp away, so a value would drift with every save and load.
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(body.c_str(), body.size());
     if (document.HasParseError() || !document.IsObject()) {
         reason = document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError()) : "the root is not an object";
         return false;

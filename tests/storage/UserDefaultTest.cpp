@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 #include "FakeStoreFileSystem.h"
 #include "engine/storage/StoreCodec.h"
@@ -83,6 +86,37 @@ TEST(StoreCodec, ChecksumIsTheStandardCrc32)
         {"", 0x00000000u}, {"123456789", 0xCBF43926u}, {"The quick brown fox jumps over the lazy dog", 0x414FA339u}};
     for (const auto& [text, crc] : cases)
         EXPECT_EQ(ze::StoreCodec::crc32(text), crc) << text;
+}
+
+TEST(StoreCodec, EveryDoubleReadsBackExactly)
+{
+    // Written as the shortest text that names the double; a reader that rounds on its own (the
+    // fast path of a JSON parser) would move a value by an ulp on every save and load.
+    std::vector<double> doubles = {100.02222222222223, 0.1 + 0.2, 1e-300, 5e-324, 2.2250738585072014e-308,
+                                   1.7976931348623157e308, -123456.78901234567, 3000.0000000000005, 9007199254740993.0};
+    std::mt19937_64 bits(20);
+    while (doubles.size() < 2000) {
+        const uint64_t pattern = bits();
+        double d;
+        std::memcpy(&d, &pattern, sizeof d);
+        if (std::isfinite(d))
+            doubles.push_back(d);
+    }
+    ze::StoreValues values;
+    for (size_t i = 0; i < doubles.size(); ++i)
+        values["d" + std::to_string(i)] = doubles[i];
+    ze::StoreValues read;
+    std::string reason;
+    ASSERT_TRUE(ze::StoreCodec::decode(ze::StoreCodec::encode(values), read, reason)) << reason;
+    size_t moved = 0;
+    std::ostringstream first;
+    first.precision(17);
+    for (size_t i = 0; i < doubles.size(); ++i) {
+        const double* back = std::get_if<double>(&read["d" + std::to_string(i)]);
+        if ((!back || *back != doubles[i]) && moved++ == 0)
+            first << doubles[i] << " read back as " << (back ? *back : NAN);
+    }
+    EXPECT_EQ(moved, 0u) << "the first: " << first.str();
 }
 
 TEST(UserDefault, TypedValuesSurviveAFlushAndReload)
