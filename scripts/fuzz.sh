@@ -31,7 +31,9 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DZESTREL_FUZZ=ON -DZESTREL_TESTS=OFF -DZESTREL_BENCH=OFF "${launcher[@]}" ${ZESTREL_CMAKE_ARGS:-} >/dev/null
-cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+build_targets=("${targets[@]/#/fuzz_}")
+[ ${#targets[@]} -eq ${#all_targets[@]} ] && build_targets=(fuzzers)
+cmake --build "$dir" -j "$jobs" --target "${build_targets[@]}"
 
 mkdir -p "$dir/corpus" "$dir/crashes" "$dir/logs"
 export ASAN_OPTIONS=check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1

@@ -19,7 +19,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '9,18p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '8,18p' "$0" | sed 's/^# \{0,1\}//'; }
+bad() { echo "soak: $1" >&2; usage >&2; exit 2; }
 plays=
 jobs=$(nproc 2>/dev/null || echo 2)
 dir=build-asan
@@ -29,27 +30,28 @@ backend=offscreen
 kinds="level=1,level=2,level=3,level=4,level=9,level=23,level=41,level=66,level=88,level=117,level=139,level=160"
 kinds+=",challenge=0,challenge=1,challenge=2,challenge=3,challenge=4,challenge=5,challenge=6,challenge=7"
 while [ $# -gt 0 ]; do
+  case $1 in -n|-j|-d|--seed|--run-for|--backend|--plays-of) [ $# -ge 2 ] || bad "$1 needs a value" ;; esac
   case $1 in
-    -n) plays=${2:-}; shift 2 ;;
-    -j) jobs=${2:-}; shift 2 ;;
-    -d) dir=${2:-}; shift 2 ;;
-    --seed) seed=${2:-}; shift 2 ;;
-    --run-for) run_for=${2:-}; shift 2 ;;
-    --backend) backend=${2:-}; shift 2 ;;
-    --plays-of) kinds=${2:-}; shift 2 ;;
-    -h|--help) usage ;;
-    *) echo "soak: unknown option $1" >&2; usage ;;
+    -n) plays=$2; shift 2 ;;
+    -j) jobs=$2; shift 2 ;;
+    -d) dir=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --run-for) run_for=$2; shift 2 ;;
+    --backend) backend=$2; shift 2 ;;
+    --plays-of) kinds=$2; shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) bad "unknown option $1" ;;
   esac
 done
 IFS=, read -r -a kind_list <<<"$kinds"
 [ -n "$plays" ] || plays=${#kind_list[@]}
 for number in "$plays" "$jobs" "$seed" "$run_for"; do
-  [[ $number =~ ^[0-9]+$ ]] || { echo "soak: not a number: $number" >&2; usage; }
+  [[ $number =~ ^[0-9]+$ ]] || bad "not a number: $number"
 done
-[ "$plays" -ge 1 ] && [ "$jobs" -ge 1 ] && [ ${#kind_list[@]} -ge 1 ] || usage
-case $backend in offscreen|none) ;; *) echo "soak: unknown backend $backend" >&2; usage ;; esac
+[ "$plays" -ge 1 ] && [ "$jobs" -ge 1 ] && [ ${#kind_list[@]} -ge 1 ] || bad "no plays to run"
+case $backend in offscreen|none) ;; *) bad "unknown backend $backend" ;; esac
 for kind in "${kind_list[@]}"; do
-  [[ $kind =~ ^(level=[0-9]+|challenge=[0-7])$ ]] || { echo "soak: not a play: $kind" >&2; usage; }
+  [[ $kind =~ ^(level=[0-9]+|challenge=[0-7])$ ]] || bad "not a play: $kind"
 done
 binary="$dir/zestrel"
 if [ ! -x "$binary" ]; then
