@@ -119,6 +119,39 @@ TEST(StoreCodec, EveryDoubleReadsBackExactly)
     EXPECT_EQ(moved, 0u) << "the first: " << first.str();
 }
 
+TEST(StoreCodec, ReadsScalarsAndRefusesEverythingElse)
+{
+    ze::StoreValues values;
+    std::string reason;
+    // A zero with a large exponent is read wrongly by the JSON reader's exact mode; -0 is an integer.
+    ASSERT_TRUE(ze::StoreCodec::decode(storeFileOf(R"({"a":-0e50,"b":0e300,"c":5,"d":-0,"e":3000000000,"f":1.5e+2,)"
+                                                   R"("g":"x","h":false,"c":6})"),
+                                       values, reason))
+        << reason;
+    EXPECT_EQ(std::get<double>(values["a"]), 0.0);
+    EXPECT_EQ(std::get<double>(values["b"]), 0.0);
+    EXPECT_EQ(std::get<int>(values["c"]), 6);  // the last of a repeated key
+    EXPECT_EQ(std::get<int>(values["d"]), 0);
+    EXPECT_EQ(std::get<double>(values["e"]), 3e9);
+    EXPECT_EQ(std::get<double>(values["f"]), 150.0);
+    EXPECT_EQ(std::get<std::string>(values["g"]), "x");
+    EXPECT_FALSE(std::get<bool>(values["h"]));
+
+    const std::pair<const char*, const char*> refused[] = {
+        {R"([1])", "the root is not an object"},
+        {R"("text")", "the root is not an object"},
+        {R"({"n":null})", "the value of \"n\" has no store type"},
+        {R"({"l":[1]})", "the value of \"l\" has no store type"},
+        {R"({"o":{}})", "the value of \"o\" has no store type"},
+        {R"({"big":1e400})", "Number too big to be stored in double."},
+        {R"({"a":1} {})", "The document root must not be followed by other values."},
+    };
+    for (const auto& [body, problem] : refused) {
+        EXPECT_FALSE(ze::StoreCodec::decode(storeFileOf(body), values, reason)) << body;
+        EXPECT_EQ(reason, problem) << body;
+    }
+}
+
 TEST(UserDefault, TypedValuesSurviveAFlushAndReload)
 {
     TempFolder folder;
