@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; quiet and quick when all are there.
+# Clang and its runtime libraries are for the fuzz targets (scripts/fuzz.sh: libFuzzer).
 # `scripts/deps.sh web` installs those of the browser build and its test instead (scripts/web.sh).
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev
   fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core espeak-ng
   xvfb xauth
+  clang-14 libclang-rt-14-dev
   openjdk-17-jdk-headless
 )
 

@@ -1,5 +1,6 @@
 #include "engine/armature/ArmatureFileReader.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/math/TweenFunction.h"
@@ -53,8 +54,9 @@ public:
     {
         JsonFields top(doc, "the file's top level", m_error);
         float frameRate = float(top.number("frameRate", 60));
-        if (!top.failed() && frameRate <= 0)
-            top.fail("member 'frameRate' should be above 0");
+        // A rate beyond the float range would be infinite and make every frame of a movement NaN.
+        if (!top.failed() && !(frameRate > 0 && std::isfinite(frameRate)))
+            top.fail("member 'frameRate' should be above 0 and within a float's range");
         readStrings(top, "sheets", out.sheets);
         readStrings(top, "images", out.images);
         const rapidjson::Value* armatures = top.array("armatures");

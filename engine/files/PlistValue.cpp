@@ -1,5 +1,8 @@
 #include "engine/files/PlistValue.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <strings.h>
@@ -21,6 +24,15 @@ double PlistValue::asDouble() const
     case Type::String: return std::strtod(m_string.c_str(), nullptr);
     default: return 0;
     }
+}
+
+int PlistValue::asInt() const
+{
+    // Converting a double the int cannot hold is undefined; a scribbled file must not get that far.
+    const double number = asDouble();
+    if (std::isnan(number))
+        return 0;
+    return int(std::clamp(number, double(INT_MIN), double(INT_MAX)));
 }
 
 bool PlistValue::asBool() const

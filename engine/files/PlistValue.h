@@ -34,7 +34,8 @@ public:
     // Numbers from numbers, booleans and numeric strings.
     double asDouble() const;
     float asFloat() const { return float(asDouble()); }
-    int asInt() const { return int(asDouble()); }
+    // A number beyond the int range reads as the nearest int, NaN as 0.
+    int asInt() const;
     // true/YES/1 strings and non-zero numbers are true.
     bool asBool() const;
     // The text of a string; numbers and booleans formatted.

@@ -1,12 +1,16 @@
 #include "engine/storage/StoreCodec.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 #include <zlib.h>
 
 #include "engine/base/ApplicationInfo.h"
-#include "rapidjson/document.h"
+#include "rapidjson/memorystream.h"
+#include "rapidjson/reader.h"
 #include "rapidjson/error/en.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
@@ -23,20 +27,76 @@ std::string storeMagic()
     return ApplicationInfo::id() + "-store";
 }
 
-bool readValue(const rapidjson::Value& json, StoreValue& out)
-{
-    if (json.IsBool())
-        out = json.GetBool();
-    else if (json.IsInt())
-        out = json.GetInt();
-    else if (json.IsNumber())
-        out = json.GetDouble();
-    else if (json.IsString())
-        out = std::string(json.GetString(), json.GetStringLength());
-    else
+// Reads the store's body, one flat object of scalars, straight into values. Numbers arrive as
+// their text and are converted by std::from_chars, which rounds correctly: the JSON reader's own
+// conversion may land an ulp away from the shortest exact text the writer gave a double (so a
+// value would drift with every save and load), and its exact mode misreads a zero with a large
+// exponent ("0e50") in the RapidJSON Debian ships.
+class BodyReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, BodyReader> {
+public:
+    explicit BodyReader(StoreValues& values) : m_values(values) {}
+
+    bool StartObject()
+    {
+        if (++m_depth == 1)
+            return true;
+        return refuse("has no store type");
+    }
+    bool EndObject(rapidjson::SizeType)
+    {
+        --m_depth;
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
+    {
+        m_key.assign(text, length);
+        return true;
+    }
+    bool Bool(bool value) { return put(value); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return put(std::string(text, length)); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        const char* end = text + length;
+        if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            int integer = 0;
+            auto [at, error] = std::from_chars(text, end, integer);
+            if (error == std::errc() && at == end)
+                return put(integer);
+        }
+        double number = 0;
+        auto [at, error] = std::from_chars(text, end, number);
+        if (error != std::errc() || at != end || !std::isfinite(number))
+            return refuse("is a number beyond a double");
+        return put(number);
+    }
+    // Null, arrays and anything else.
+    bool Default() { return refuse("has no store type"); }
+
+    // Why the reading stopped early; empty when the JSON itself was at fault.
+    const std::string& problem() const { return m_problem; }
+
+private:
+    template <typename T>
+    bool put(T value)
+    {
+        if (m_depth != 1) {
+            m_problem = "the root is not an object";
+            return false;
+        }
+        m_values[m_key] = std::move(value);
+        return true;
+    }
+    bool refuse(const char* what)
+    {
+        m_problem = m_depth == 0 ? "the root is not an object" : "the value of \"" + m_key + "\" " + what;
         return false;
-    return true;
-}
+    }
+
+    StoreValues& m_values;
+    std::string m_key;
+    std::string m_problem;
+    int m_depth = 0;
+};
 
 }  // namespace
 
@@ -109,21 +169,16 @@ bool StoreCodec::decode(const std::string& text, StoreValues& out, std::string& 
         reason = "the checksum does not match";
         return false;
     }
-    rapidjson::Document document;
-    // Iterative parsing: a deeply nested body with a valid checksum must be refused, not run the stack out.
-    document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        reason = document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError()) : "the root is not an object";
-        return false;
-    }
     StoreValues values;
-    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
-        StoreValue value;
-        if (!readValue(it->value, value)) {
-            reason = std::string("the value of \"") + it->name.GetString() + "\" has no store type";
-            return false;
-        }
-        values[std::string(it->name.GetString(), it->name.GetStringLength())] = std::move(value);
+    BodyReader handler(values);
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(body.data(), body.size());
+    // Iterative parsing: a deeply nested body with a valid checksum must be refused, not run the stack out.
+    const rapidjson::ParseResult result =
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+    if (!result) {
+        reason = handler.problem().empty() ? rapidjson::GetParseError_En(result.Code()) : handler.problem();
+        return false;
     }
     out = std::move(values);
     return true;

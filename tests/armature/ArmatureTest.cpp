@@ -331,6 +331,8 @@ TEST_F(ArmatureTest, MalformedFilesAreRefusedWithTheProblem)
          R"({"armatures": [{"name": "a", "bones": [], "movements": [{"name": "m", "tween": "wobbly"}]}]})",
          "unknown tween 'wobbly'"},
         {"frame rate zero", R"({"frameRate": 0, "armatures": [{"name": "a"}]})", "'frameRate'"},
+        // Beyond a float's range it would be infinite, and every frame of a movement undefined.
+        {"frame rate beyond a float", R"({"frameRate": 3.2e55, "armatures": [{"name": "a"}]})", "'frameRate'"},
     };
     for (const Case& c : cases) {
         writeFile("bad.ExportJson", c.text);

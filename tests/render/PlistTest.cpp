@@ -1,6 +1,9 @@
 // Property lists and sprite sheets read from real files.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <iterator>
+
 #include "RenderFixture.h"
 #include "engine/files/PlistReader.h"
 #include "engine/scene/Sprite.h"
@@ -90,6 +93,27 @@ TEST_F(PlistFixture, ValuesOfEveryKind)
     EXPECT_TRUE(v["list"].asArray()[1].isDict());
     EXPECT_TRUE(v["missing"].isNull());
     EXPECT_EQ(v["missing"]["deeper"].asInt(), 0);
+}
+
+TEST_F(PlistFixture, NumbersBeyondAnIntReadAsTheNearestInt)
+{
+    PlistValue v;
+    std::string error;
+    ASSERT_TRUE(PlistReader::parse(R"(<plist><array>
+        <integer>444444444444444444444444444442</integer><integer>-99999999999999999999</integer>
+        <real>1e300</real><real>-1e300</real><string>nan</string><real>2147483647.9</real><integer>-2147483648</integer>
+    </array></plist>)", v, error)) << error;
+    const int expected[] = {INT_MAX, INT_MIN, INT_MAX, INT_MIN, 0, INT_MAX, INT_MIN};
+    ASSERT_EQ(v.asArray().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(v.asArray()[i].asInt(), expected[i]) << "element " << i;
+
+    // A sheet whose format number is out of range is refused like any unknown format.
+    writeFile("hugeformat.plist", R"(<plist><dict><key>frames</key><dict/><key>metadata</key><dict>
+        <key>format</key><integer>444444444444444444444444444442</integer>
+        <key>textureFileName</key><string>sheet.png</string></dict></dict></plist>)");
+    writePng("sheet.png", 8, 8, Color4B(255, 0, 0, 255));
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("hugeformat.plist"));
 }
 
 TEST_F(PlistFixture, MalformedInputIsRejected)

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 #include "FakeStoreFileSystem.h"
 #include "engine/storage/StoreCodec.h"
@@ -83,6 +86,70 @@ TEST(StoreCodec, ChecksumIsTheStandardCrc32)
         {"", 0x00000000u}, {"123456789", 0xCBF43926u}, {"The quick brown fox jumps over the lazy dog", 0x414FA339u}};
     for (const auto& [text, crc] : cases)
         EXPECT_EQ(ze::StoreCodec::crc32(text), crc) << text;
+}
+
+TEST(StoreCodec, EveryDoubleReadsBackExactly)
+{
+    // Written as the shortest text that names the double; a reader that rounds on its own (the
+    // fast path of a JSON parser) would move a value by an ulp on every save and load.
+    std::vector<double> doubles = {100.02222222222223, 0.1 + 0.2, 1e-300, 5e-324, 2.2250738585072014e-308,
+                                   1.7976931348623157e308, -123456.78901234567, 3000.0000000000005, 9007199254740993.0};
+    std::mt19937_64 bits(20);
+    while (doubles.size() < 2000) {
+        const uint64_t pattern = bits();
+        double d;
+        std::memcpy(&d, &pattern, sizeof d);
+        if (std::isfinite(d))
+            doubles.push_back(d);
+    }
+    ze::StoreValues values;
+    for (size_t i = 0; i < doubles.size(); ++i)
+        values["d" + std::to_string(i)] = doubles[i];
+    ze::StoreValues read;
+    std::string reason;
+    ASSERT_TRUE(ze::StoreCodec::decode(ze::StoreCodec::encode(values), read, reason)) << reason;
+    size_t moved = 0;
+    std::ostringstream first;
+    first.precision(17);
+    for (size_t i = 0; i < doubles.size(); ++i) {
+        const double* back = std::get_if<double>(&read["d" + std::to_string(i)]);
+        if ((!back || *back != doubles[i]) && moved++ == 0)
+            first << doubles[i] << " read back as " << (back ? *back : NAN);
+    }
+    EXPECT_EQ(moved, 0u) << "the first: " << first.str();
+}
+
+TEST(StoreCodec, ReadsScalarsAndRefusesEverythingElse)
+{
+    ze::StoreValues values;
+    std::string reason;
+    // A zero with a large exponent is read wrongly by the JSON reader's exact mode; -0 is an integer.
+    ASSERT_TRUE(ze::StoreCodec::decode(storeFileOf(R"({"a":-0e50,"b":0e300,"c":5,"d":-0,"e":3000000000,"f":1.5e+2,)"
+                                                   R"("g":"x","h":false,"c":6})"),
+                                       values, reason))
+        << reason;
+    EXPECT_EQ(std::get<double>(values["a"]), 0.0);
+    EXPECT_EQ(std::get<double>(values["b"]), 0.0);
+    EXPECT_EQ(std::get<int>(values["c"]), 6);  // the last of a repeated key
+    EXPECT_EQ(std::get<int>(values["d"]), 0);
+    EXPECT_EQ(std::get<double>(values["e"]), 3e9);
+    EXPECT_EQ(std::get<double>(values["f"]), 150.0);
+    EXPECT_EQ(std::get<std::string>(values["g"]), "x");
+    EXPECT_FALSE(std::get<bool>(values["h"]));
+
+    const std::pair<const char*, const char*> refused[] = {
+        {R"([1])", "the root is not an object"},
+        {R"("text")", "the root is not an object"},
+        {R"({"n":null})", "the value of \"n\" has no store type"},
+        {R"({"l":[1]})", "the value of \"l\" has no store type"},
+        {R"({"o":{}})", "the value of \"o\" has no store type"},
+        {R"({"big":1e400})", "Number too big to be stored in double."},
+        {R"({"a":1} {})", "The document root must not be followed by other values."},
+    };
+    for (const auto& [body, problem] : refused) {
+        EXPECT_FALSE(ze::StoreCodec::decode(storeFileOf(body), values, reason)) << body;
+        EXPECT_EQ(reason, problem) << body;
+    }
 }
 
 TEST(UserDefault, TypedValuesSurviveAFlushAndReload)
