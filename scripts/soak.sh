@@ -50,6 +50,9 @@ for number in "$plays" "$jobs" "$seed" "$run_for"; do
 done
 [ "$plays" -ge 1 ] && [ "$jobs" -ge 1 ] && [ ${#kind_list[@]} -ge 1 ] || bad "no plays to run"
 case $backend in offscreen|none) ;; *) bad "unknown backend $backend" ;; esac
+# A headless run draws only the frames a screenshot reads; a soak offscreen draws them all.
+drawing=()
+[ "$backend" = offscreen ] && drawing=(--draw-every-frame)
 for kind in "${kind_list[@]}"; do
   [[ $kind =~ ^(level=[0-9]+|challenge=[0-7])$ ]] || bad "not a play: $kind"
 done
@@ -76,8 +79,8 @@ rm -rf "$kept"
 play() {
   local i=$1 kind=${kind_list[$(($1 % ${#kind_list[@]}))]} s=$(($seed + $1))
   local data="$work/data-$i" log="$work/play-$i.log" start=$SECONDS status=0
-  "$binary" --headless --backend "$backend" --autoplay --play "$kind" --seed "$s" --run-for "$run_for" \
-    --data-dir "$data" >"$log" 2>&1 || status=$?
+  "$binary" --headless --backend "$backend" "${drawing[@]}" --autoplay --play "$kind" --seed "$s" \
+    --run-for "$run_for" --data-dir "$data" >"$log" 2>&1 || status=$?
   local seconds=$((SECONDS - start))
   local reports
   reports=$(grep -cE '^==[0-9]+==ERROR: |runtime error: |^SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer' "$log" || true)
