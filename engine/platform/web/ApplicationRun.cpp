@@ -1,4 +1,5 @@
 #include <emscripten/emscripten.h>
+#include <emscripten/threading.h>
 
 #include <functional>
 #include <memory>
@@ -65,6 +66,10 @@ void browserFrame(void* arg)
             return;
         }
         drawn = next.draw;
+        // Workers' file reads wait for the main thread to run them: between undrawn frames,
+        // as it would between callbacks, so the decodes the loader waits for go on.
+        if (!drawn)
+            emscripten_main_thread_process_queued_calls();
     }
 }
 
