@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -133,4 +134,47 @@ TEST(FrameLoop, GivingTheDisplaysIntervalBackDrawsEveryFrameAgainWithVsync)
     EXPECT_GE(run.framesAfterSwitch, 1);
     EXPECT_EQ(run.swapsAfterSwitch, run.framesAfterSwitch);
     EXPECT_EQ(run.vsync, (std::vector<bool>{false, true}));
+}
+
+TEST(FrameLoop, PacerDrawsFramesFasterThanTheDisplayOnlyOnceADrawIsDue)
+{
+    constexpr double fast = 1.0 / 480;
+    constexpr double display = 1.0 / 60;
+    ze::FramePacer pacer(10.0);
+    struct Step {
+        double interval;
+        double now;
+        double drawFrom;  // set before the frame when not negative
+        bool draw;
+    };
+    const Step steps[] = {
+        {fast, 10.001, -1, true},  // nothing drawn yet: the first frame shows
+        {fast, 10.002, 10.012, false},
+        {fast, 10.011, -1, false},
+        {fast, 10.012, -1, true},
+        // The game's own interval draws every frame whenever a draw was last due.
+        {display, 10.013, 11.0, true},
+        {display, 10.030, -1, true},
+        {fast, 10.031, -1, false},
+    };
+    for (const Step& step : steps) {
+        if (step.drawFrom >= 0)
+            pacer.drawFrom(step.drawFrom);
+        EXPECT_EQ(pacer.next(step.interval, step.now).draw, step.draw) << "at " << step.now;
+    }
+}
+
+TEST(FrameLoop, PacerStepsByTheTimeSinceTheLastFrameAndWaitsOnlyForPacedIntervals)
+{
+    constexpr double display = 1.0 / 60;
+    ze::FramePacer pacer(5.0);
+    EXPECT_NEAR(pacer.waitBefore(display, 5.005), display - 0.005, 1e-9);
+    EXPECT_EQ(pacer.waitBefore(display, 5.5), 0);
+    EXPECT_EQ(pacer.waitBefore(1.0 / 480, 5.0), 0);
+    EXPECT_NEAR(pacer.next(display, 5.02).dt, 0.02, 1e-6);
+    EXPECT_NEAR(pacer.waitBefore(1.0 / 30, 5.03), 1.0 / 30 - 0.01, 1e-9);
+    EXPECT_NEAR(pacer.next(1.0 / 480, 5.021).dt, 0.001, 1e-6);
+    // A stall simulates a quarter second, not its length.
+    EXPECT_FLOAT_EQ(pacer.next(display, 9.0).dt, 0.25f);
+    EXPECT_NEAR(pacer.next(display, 9.016).dt, 0.016, 1e-6);
 }

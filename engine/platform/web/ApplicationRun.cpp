@@ -1,10 +1,12 @@
 #include <emscripten/emscripten.h>
+#include <emscripten/threading.h>
 
 #include <functional>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 
@@ -12,12 +14,22 @@ namespace ze {
 
 namespace {
 
+// How long one frame callback may run undrawn frames before it draws: the rest of the refresh
+// keeps the page answering input and the loading bar moving.
+constexpr double kUndrawnBudgetSeconds = 0.012;
+
+double secondsNow()
+{
+    return emscripten_get_now() / 1000.0;
+}
+
 // What the browser's frame callback needs between calls: the loop outlives run().
 struct BrowserLoop {
+    BrowserLoop() : pacer(secondsNow()) {}
     Application::RunOptions options;
-    double lastMilliseconds = 0;
+    FramePacer pacer;
     double gameTime = 0;
-    std::function<bool(float dt)> frame;
+    std::function<bool(float dt, bool draw)> frame;
 };
 
 void stopLoop()
@@ -27,22 +39,38 @@ void stopLoop()
         view->end();
 }
 
+bool ranFor(const BrowserLoop& loop)
+{
+    return loop.options.runForSeconds > 0 && loop.gameTime >= loop.options.runForSeconds - 1e-9;
+}
+
+// The display paces the callbacks (requestAnimationFrame). Each runs one frame, or, while the
+// interval is faster than the display, undrawn frames back to back for its budget and one drawn.
 void browserFrame(void* arg)
 {
     auto* loop = static_cast<BrowserLoop*>(arg);
     Director* director = Director::getInstance();
-    double now = emscripten_get_now();
-    double elapsed = (now - loop->lastMilliseconds) / 1000.0;
-    loop->lastMilliseconds = now;
-    if (loop->options.runForSeconds > 0 && loop->gameTime >= loop->options.runForSeconds - 1e-9) {
-        stopLoop();
-        return;
+    loop->pacer.drawFrom(secondsNow() + kUndrawnBudgetSeconds);
+    bool drawn = false;
+    while (!drawn) {
+        if (ranFor(*loop)) {
+            stopLoop();
+            return;
+        }
+        const double interval = director->getAnimationInterval();
+        FramePacer::Frame next{static_cast<float>(interval), true};
+        if (!loop->options.fixedStep)
+            next = loop->pacer.next(interval, secondsNow());
+        if (!loop->frame(next.dt, next.draw)) {
+            stopLoop();
+            return;
+        }
+        drawn = next.draw;
+        // Workers' file reads wait for the main thread to run them: between undrawn frames,
+        // as it would between callbacks, so the decodes the loader waits for go on.
+        if (!drawn)
+            emscripten_main_thread_process_queued_calls();
     }
-    // The display paces the frames; a hidden page or a stall must not fling the game forward.
-    float dt = loop->options.fixedStep ? static_cast<float>(director->getAnimationInterval())
-                                       : static_cast<float>(elapsed > 0.25 ? 0.25 : elapsed);
-    if (!loop->frame(dt))
-        stopLoop();
 }
 
 }  // namespace
@@ -57,10 +85,10 @@ int Application::run(const RunOptions& options)
     static std::unique_ptr<BrowserLoop> loop;
     loop = std::make_unique<BrowserLoop>();
     loop->options = options;
-    loop->lastMilliseconds = emscripten_get_now();
     BrowserLoop* state = loop.get();
-    loop->frame = [this, state](float dt) { return frame(state->options, dt, state->gameTime); };
-    // At the display's rate (requestAnimationFrame); run returns and the page keeps calling.
+    loop->frame = [this, state](float dt, bool draw) {
+        return frame(state->options, dt, state->gameTime, draw);
+    };
     emscripten_set_main_loop_arg(browserFrame, state, 0, false);
     return 0;
 }
