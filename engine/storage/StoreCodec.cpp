@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <locale>
+#include <sstream>
 
 #include <zlib.h>
 
@@ -27,8 +29,19 @@ std::string storeMagic()
     return ApplicationInfo::id() + "-store";
 }
 
+// The double a JSON number's whole text names, correctly rounded and whatever the global locale.
+// A stream in the classic locale rather than std::from_chars: not every standard library the game
+// builds with (the browser build's) converts floating point with from_chars yet.
+bool readDouble(const char* text, const char* end, double& number)
+{
+    std::istringstream in(std::string(text, end));
+    in.imbue(std::locale::classic());
+    in >> number;
+    return !in.fail() && in.peek() == std::char_traits<char>::eof();
+}
+
 // Reads the store's body, one flat object of scalars, straight into values. Numbers arrive as
-// their text and are converted by std::from_chars, which rounds correctly: the JSON reader's own
+// their text and are converted with correct rounding (readDouble): the JSON reader's own
 // conversion may land an ulp away from the shortest exact text the writer gave a double (so a
 // value would drift with every save and load), and its exact mode misreads a zero with a large
 // exponent ("0e50") in the RapidJSON Debian ships.
@@ -64,8 +77,7 @@ public:
                 return put(integer);
         }
         double number = 0;
-        auto [at, error] = std::from_chars(text, end, number);
-        if (error != std::errc() || at != end || !std::isfinite(number))
+        if (!readDouble(text, end, number) || !std::isfinite(number))
             return refuse("is a number beyond a double");
         return put(number);
     }
