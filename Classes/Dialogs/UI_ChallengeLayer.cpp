@@ -297,6 +297,8 @@ void UI_ChallengeLayer::initTypeButtons()
             onRelease(node, [this, row, button, type] {
                 playEffect("fruit_ui_fadein.wav");
                 ze::log("UI_ChallengeLayer + button + i=%d, j=%d", row, button);
+                // The player's own pick replaces the panel a breaking lock would open.
+                stopActionByTag(kUnlockWaitTag);
                 ze::Node* lock = PlayNodes::find(typeButton(type), "lock");
                 if (lock && lock->isVisible()) {
                     onClickUnlock(type, KISLOCK_LOCKED);

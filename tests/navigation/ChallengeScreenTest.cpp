@@ -146,6 +146,27 @@ TEST_F(ChallengeScreenTest, WinningTheNewestTypeUnlocksTheNextBreaksItsLockAndOp
     EXPECT_EQ(user()->getMostLargeGate(), 1) << "saved";
 }
 
+TEST_F(ChallengeScreenTest, ATypeTappedWhileTheLockBreaksOpensItsPanelOnce)
+{
+    user()->setIsFirstPlayer_challengeGame(0);
+    ASSERT_NE(returnFrom(0, 1, 2), nullptr);
+    step(1.0f);
+    ASSERT_TRUE(m_screen->isUnlocking());
+    tap(m_screen->typeButton(0));
+    EXPECT_FALSE(m_screen->isUnlocking()) << "the player's choice replaces the panel on its way";
+    step(1.0f);
+    const float rest = m_screen->getDetailBody()->getPositionY();
+    int framesAway = 0;
+    for (int i = 0; i < 20; ++i) {
+        frame();
+        framesAway += m_screen->getDetailBody()->getPositionY() != rest;
+    }
+    EXPECT_EQ(framesAway, 0) << "the panel does not drop in again";
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(session().curChallengeType, 0);
+    EXPECT_EQ(text(detail("Button0"), "label0"), "5000/") << "the tapped type's panel stays";
+}
+
 TEST_F(ChallengeScreenTest, TheReturnCasesOfTheResultAndPauseScreens)
 {
     struct Case {
