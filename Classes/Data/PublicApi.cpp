@@ -32,11 +32,15 @@ PublicApi* PublicApi::GetInstance()
     return m_pInstance;
 }
 
+PublicApi::~PublicApi() = default;
+
 void PublicApi::setUp()
 {
-    m_userData = new AllUserData();
+    m_userData = std::make_unique<AllUserData>();
+    // Prices a host has sent already stay: on a phone the host may answer before the first dialog.
     for (auto& price : session().host.giftPrice)
-        price = 25;
+        if (price == 0)
+            price = 25;
 }
 
 ze::Layer* PublicApi::createLayer(LayerNode kind, int arg)

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <ctime>
+#include <memory>
 
 class AllUserData;
 namespace ze {
@@ -33,8 +34,9 @@ class PublicApi {
 public:
     static PublicApi* GetInstance();
     static PublicApi* m_pInstance;
+    ~PublicApi();
 
-    AllUserData* getUserData() const { return m_userData; }
+    AllUserData* getUserData() const { return m_userData.get(); }
 
     // A new dialog of kind (not added anywhere; autoreleased), or null for an unknown kind or
     // a dialog that could not be set up.
@@ -55,7 +57,7 @@ private:
     PublicApi() = default;
     void setUp();
 
-    AllUserData* m_userData = nullptr;
+    std::unique_ptr<AllUserData> m_userData;
     LayerMaker m_layerMaker = nullptr;
     std::bitset<LAYER_GIFT + 1> m_unavailable;
 };

@@ -173,6 +173,24 @@ TEST_F(CallsTest, PricesAreStoredPerWhereCode)
         EXPECT_EQ(session().host.giftPrice[where], 2 * where);
 }
 
+TEST_F(CallsTest, PricesSentBeforeTheFirstDialogFactoryAreKept)
+{
+    PublicApi* const running = PublicApi::m_pInstance;
+    PublicApi::m_pInstance = nullptr;
+    for (auto& price : session().host.giftPrice)
+        price = 0;
+    int prices[15] = {};
+    prices[3] = 12;
+    prices[14] = 7;
+    initPrice_B_Gold(prices);
+    PublicApi* first = PublicApi::GetInstance();
+    EXPECT_EQ(session().host.giftPrice[3], 12);
+    EXPECT_EQ(session().host.giftPrice[14], 7);
+    EXPECT_EQ(session().host.giftPrice[0], 25) << "a price the host left out takes the default";
+    delete first;
+    PublicApi::m_pInstance = running;
+}
+
 TEST_F(CallsTest, GameEndSavesTheLocalTimeAndEndsTheLoopOnTheEngineThreadOnly)
 {
     double now = 0;
