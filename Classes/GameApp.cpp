@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/ApplicationInfo.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -24,12 +23,6 @@ void GameApp::initGLContextAttrs()
     attrs.depthBits = 24;
     attrs.stencilBits = 8;
     ze::Application::setGLContextAttrs(attrs);
-}
-
-void GameApp::nameApplication()
-{
-    // The id is part of every saved profile's header: changing it would orphan existing profiles.
-    ze::ApplicationInfo::set("zestrel", "Zestrel");
 }
 
 ze::Size GameApp::chooseDesignSize(float width, float height)

@@ -34,10 +34,6 @@ public:
         m_firstPlayNumber = number;
     }
 
-    // Names the game to the engine (data folder, settings store header, HTTP user agent); every
-    // host calls it first, before anything reads or writes the player's files.
-    static void nameApplication();
-
     // The screen the launch opens once it has loaded (ScreenTag; the title by default), and a call
     // that receives the first screen, whether opened by the launch or a play.
     void setLaunchScreen(int screenTag) { m_launchScreen = screenTag; }

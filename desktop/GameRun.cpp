@@ -14,6 +14,7 @@
 #include "Data/NameCheck.h"
 #include "Data/Session.h"
 #include "DesktopHostCalls.h"
+#include "AppIdentity.h"
 #include "GameApp.h"
 #include "Host/HostBridge.h"
 #include "InputScript.h"
@@ -335,7 +336,7 @@ int runGame(LaunchOptions options)
 
 int runZestrel(int argc, char** argv)
 {
-    GameApp::nameApplication();
+    AppIdentity::apply();
     if (argc > 1 && std::strcmp(argv[1], "profile") == 0)
         return runProfileCommand(argc - 1, argv + 1);
     if (argc > 1 && std::strcmp(argv[1], "board") == 0)

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Data/AllUserData.h"
-#include "GameApp.h"
+#include "AppIdentity.h"
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "engine/base/ApplicationInfo.h"
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const FuzzScratch scratch("store");
     static ze::UserDefault* store = [] {
         // The game's name heads its store files: the seeds are real profiles.
-        GameApp::nameApplication();
+        AppIdentity::apply();
         ze::FileUtils::getInstance()->setWritablePath(scratch.dir());
         return ze::UserDefault::getInstance();
     }();

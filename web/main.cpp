@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "AppIdentity.h"
 #include "GameApp.h"
 #include "Scene/PlayLauncher.h"
 #include "Scene/SceneChange.h"
@@ -120,7 +121,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zestrelHttpGet(const char* url)
 
 int main()
 {
-    GameApp::nameApplication();
+    AppIdentity::apply();
     ze::FileUtils* files = ze::FileUtils::getInstance();
     files->setResourceRoot("/");
     files->setWritablePath(kDataFolder);

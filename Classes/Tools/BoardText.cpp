@@ -4,8 +4,6 @@
 #include <sstream>
 
 #include "Board/Board.h"
-#include "Scene/GameBox.h"
-#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -83,25 +81,6 @@ void BoardText::load(Board& board, const std::vector<BoardCell>& cells)
     }
 }
 
-void BoardText::load(GameBox& box, const std::vector<BoardCell>& cells)
-{
-    load(box.board(), cells);
-    ze::Node* parent = box.scene ? box.scene->getSceneNode() : nullptr;
-    if (!parent)
-        return;
-    for (const auto& tile : box.tiles) {
-        if (tile->value == EMPTY)
-            continue;
-        char name[32];
-        std::snprintf(name, sizeof name, "f_s0/fruit_%d.png", tile->value);
-        tile->sprite = BoxTile::spriteWithFrame(name);
-        tile->sprite->setPosition(tile->piexlPosition());
-        parent->addChild(tile->sprite);
-        if (tile->comboType != COMBO_NONE)
-            tile->showCombo(tile->comboType);
-    }
-}
-
 std::vector<std::string> BoardText::format(const Board& board)
 {
     std::vector<std::string> out;
@@ -117,5 +96,3 @@ std::vector<std::string> BoardText::format(const Board& board)
     }
     return out;
 }
-
-std::vector<std::string> BoardText::format(const GameBox& box) { return format(box.board()); }

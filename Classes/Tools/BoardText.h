@@ -6,7 +6,6 @@
 #include "Board/BoardCell.h"
 
 class Board;
-class GameBox;
 
 // The text notation of a board: one string per row, the top row first, each with one
 // space-separated token per column, column 0 first. A token is the fruit kind (0 empty)
@@ -22,10 +21,6 @@ public:
 
     // Sets every cell's contents (a cell beyond the list is empty and plain).
     static void load(Board& board, const std::vector<BoardCell>& cells);
-    // The same on an empty board on screen, giving each fruit its sprite (with its combo
-    // overlays) on the board's scene node.
-    static void load(GameBox& box, const std::vector<BoardCell>& cells);
     // The board's current contents, top row first.
     static std::vector<std::string> format(const Board& board);
-    static std::vector<std::string> format(const GameBox& box);
 };

@@ -10,6 +10,7 @@
 #include "Board/Board.h"
 #include "Scene/GameBox.h"
 #include "Tools/BoardText.h"
+#include "Tools/ScreenBoardText.h"
 #include "Tools/RecordingBoardScene.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -58,7 +59,7 @@ struct Bench {
         std::vector<BoardCell> cells;
         std::string error;
         BoardText::parse(rows, 8, 9, cells, error);
-        BoardText::load(*box, cells);
+        ScreenBoardText::load(*box, cells);
     }
 
     RecordingBoardScene scene;

@@ -40,7 +40,7 @@ void BoardFixture::load(const Rows& rows)
     std::vector<BoardCell> cells;
     std::string error;
     ASSERT_TRUE(BoardText::parse(rows, 8, 9, cells, error)) << error;
-    BoardText::load(*box, cells);
+    ScreenBoardText::load(*box, cells);
     scene->clearEvents();
 }
 

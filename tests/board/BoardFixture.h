@@ -11,6 +11,7 @@
 
 #include "Scene/GameBox.h"
 #include "Tools/BoardText.h"
+#include "Tools/ScreenBoardText.h"
 #include "Tools/RecordingBoardScene.h"
 #include "engine/base/Random.h"
 
@@ -32,7 +33,7 @@ protected:
     std::set<Cell> emptyCells() const;
     std::set<Cell> markedCells() const;
     std::vector<int> scores() const;  // points of every score event, in order
-    Rows text() const { return BoardText::format(*box); }
+    Rows text() const { return ScreenBoardText::format(*box); }
     int kindAt(int col, int row) const { return box->tileAt(col, row)->value; }
     int comboAt(int col, int row) const { return box->tileAt(col, row)->comboType; }
 

@@ -5,6 +5,7 @@
 #include "Data/Session.h"
 #include "Scene/PlayNodes.h"
 #include "Tools/BoardText.h"
+#include "Tools/ScreenBoardText.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -69,7 +70,7 @@ void PlayFixture::loadBoard(const std::vector<std::string>& rows)
     std::vector<BoardCell> cells;
     std::string error;
     ASSERT_TRUE(BoardText::parse(rows, box->cols, box->rows, cells, error)) << error;
-    BoardText::load(*box, cells);
+    ScreenBoardText::load(*box, cells);
     box->setLock(false);
     box->glasttime = 0;
     scene->swapInput().setFruitMoving(false);
@@ -105,7 +106,7 @@ void PlayFixture::tapPropButton(int slot)
 
 ze::Vec2 PlayFixture::cell(int col, int row) { return BoxTile::centreOf(col, row); }
 
-std::vector<std::string> PlayFixture::board() const { return BoardText::format(*box); }
+std::vector<std::string> PlayFixture::board() const { return ScreenBoardText::format(*box); }
 
 int PlayFixture::stock(int key) const { return profile()->allProps[key]; }
 
