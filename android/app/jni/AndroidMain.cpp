@@ -4,11 +4,13 @@
 #include <SDL.h>
 #include <SDL_main.h>
 
+#include "AppIdentity.h"
 #include "GameApp.h"
 #include "engine/files/FileUtils.h"
 
 int main(int, char**)
 {
+    AppIdentity::apply();
     const char* files = SDL_AndroidGetInternalStoragePath();
     if (files) {
         ze::FileUtils* fileUtils = ze::FileUtils::getInstance();
