@@ -12,7 +12,6 @@
 #include "Tools/RewardBot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -53,22 +52,10 @@ ze::Node* DialogBot::target(const char*& what) const
     return nullptr;
 }
 
-void DialogBot::press(ze::Node* button)
-{
-    const ze::Size size = button->getContentSize();
-    m_at = button->convertToWorldSpace(ze::Vec2(size.width / 2, size.height / 2));
-    ++m_touchId;
-    ze::Director::getInstance()->getEventDispatcher()->handleTouch(ze::TouchPhase::Began, m_touchId, m_at);
-    m_lifting = true;
-}
-
 void DialogBot::tick(float dt)
 {
-    if (m_lifting) {
-        ze::Director::getInstance()->getEventDispatcher()->handleTouch(ze::TouchPhase::Ended, m_touchId, m_at);
-        m_lifting = false;
+    if (m_finger.liftIfDown())
         return;
-    }
     const char* what = "";
     ze::Node* button = target(what);
     // A player's pause once the button is there, before pressing it.
@@ -81,5 +68,5 @@ void DialogBot::tick(float dt)
         ze::log("autoplay: %s %d %s with %d points", challenge ? "challenge" : "level",
                 challenge ? session().curChallengeType : session().curLevel, what, static_cast<int>(session().curScore));
     }
-    press(button);
+    m_finger.press(button);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Vec2.h"
+#include "Tools/BotFinger.h"
 
 namespace ze {
 class Node;
@@ -23,10 +23,7 @@ private:
     static DialogBot& bot();
     // The button the bot would press now, or null; what names it for the log.
     ze::Node* target(const char*& what) const;
-    void press(ze::Node* button);
 
     float m_idle = 0;
-    bool m_lifting = false;
-    ze::Vec2 m_at;
-    int m_touchId = 3000;
+    BotFinger m_finger{3000};
 };

@@ -12,7 +12,6 @@
 #include "Scene/StartScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
@@ -111,28 +110,16 @@ ze::Node* RewardBot::target()
     return nullptr;
 }
 
-void RewardBot::press(ze::Node* button)
-{
-    const ze::Size size = button->getContentSize();
-    m_at = button->convertToWorldSpace(ze::Vec2(size.width / 2, size.height / 2));
-    ++m_touchId;
-    ze::Director::getInstance()->getEventDispatcher()->handleTouch(ze::TouchPhase::Began, m_touchId, m_at);
-    m_lifting = true;
-}
-
 void RewardBot::tick(float dt)
 {
-    if (m_lifting) {
-        ze::Director::getInstance()->getEventDispatcher()->handleTouch(ze::TouchPhase::Ended, m_touchId, m_at);
-        m_lifting = false;
+    if (m_finger.liftIfDown())
         return;
-    }
     m_idle += dt;
     // A player's pause before each press, so that the dialog has dropped in.
     if (m_idle < kThinkSeconds)
         return;
     if (ze::Node* button = target()) {
         m_idle = 0;
-        press(button);
+        m_finger.press(button);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Vec2.h"
+#include "Tools/BotFinger.h"
 
 class StartScene;
 namespace ze {
@@ -33,12 +33,9 @@ private:
     ze::Node* target();
     ze::Node* titleTarget(StartScene& title);
     ze::Node* lotteryTarget(ze::Node& result);
-    void press(ze::Node* button);
 
     float m_idle = 0;
-    bool m_lifting = false;
-    ze::Vec2 m_at;
-    int m_touchId = 4000;
+    BotFinger m_finger{4000};
     int m_picks = 0;
     const StartScene* m_wheelOpenedOn = nullptr;  // the title the bot last opened the wheel on
 };

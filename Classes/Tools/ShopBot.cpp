@@ -12,7 +12,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Scheduler.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -89,22 +88,10 @@ ze::Node* ShopBot::target(const char*& what)
     return nullptr;
 }
 
-void ShopBot::press(ze::Node* button)
-{
-    const ze::Size size = button->getContentSize();
-    m_at = button->convertToWorldSpace(ze::Vec2(size.width / 2, size.height / 2));
-    ++m_touchId;
-    ze::Director::getInstance()->getEventDispatcher()->handleTouch(ze::TouchPhase::Began, m_touchId, m_at);
-    m_lifting = true;
-}
-
 void ShopBot::tick(float dt)
 {
-    if (m_lifting) {
-        ze::Director::getInstance()->getEventDispatcher()->handleTouch(ze::TouchPhase::Ended, m_touchId, m_at);
-        m_lifting = false;
+    if (m_finger.liftIfDown())
         return;
-    }
     const char* what = "";
     ze::Node* button = target(what);
     m_idle = button ? m_idle + dt : 0;
@@ -112,5 +99,5 @@ void ShopBot::tick(float dt)
         return;
     m_idle = 0;
     ze::log("autoplay: the player %s", what);
-    press(button);
+    m_finger.press(button);
 }

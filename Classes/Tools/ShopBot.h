@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "Tools/BotFinger.h"
 #include "engine/base/Random.h"
-#include "engine/math/Vec2.h"
 
 namespace ze {
 class Node;
@@ -28,12 +28,9 @@ private:
     static ShopBot& bot();
     // The button the bot would press now, or null; what names it for the log.
     ze::Node* target(const char*& what);
-    void press(ze::Node* button);
 
     float m_idle = 0;
-    bool m_lifting = false;
-    ze::Vec2 m_at;
-    int m_touchId = 4000;
+    BotFinger m_finger{5000};
     const ze::Node* m_decided = nullptr;  // the open offer the draw below was made for
     bool m_take = false;
     ze::SeededRandom m_random{0};
