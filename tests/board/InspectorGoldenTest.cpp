@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -146,14 +148,6 @@ std::string hashLine(int index, const Answer& answer)
     std::snprintf(line, sizeof line, "case %d exit %d %016llx\n", index, answer.status,
                   static_cast<unsigned long long>(fnv1a(answer.out)));
     return line;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(BoardInspectorGolden, AnswersMatchTheRecordedOnes)

@@ -2,6 +2,8 @@
 // level's gates dialog, the play and its result screen, level after level, with nothing stuck.
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,18 +12,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 TEST(Career, TheBotPlaysLevelAfterLevelFromAFreshProfile)
 {

@@ -3,6 +3,8 @@
 // paid again) when the program is stopped in the middle of a spin or a card turn.
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,14 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Design points of the title and the dialogs (540 × 960).
 constexpr const char* kTitleWheel = "58 830";

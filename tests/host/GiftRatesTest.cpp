@@ -2,6 +2,8 @@
 // table, a rate file of the player's own, or none at all.
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,14 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using GiftRates = DesktopHostCalls::GiftRates;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(GiftRatesParseTest, ReadsEachListedMomentAndLeavesTheOthersAtNothing)
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string shotFolder()
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -14,14 +16,6 @@
 #include "TempDir.h"
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string claim(int port, const std::string& name)
 {

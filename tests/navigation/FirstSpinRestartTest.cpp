@@ -3,6 +3,8 @@
 // closed during that turn still leads the player on to the map.
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 const rapidjson::Value* findNode(const rapidjson::Value& node, const char* name)
 {

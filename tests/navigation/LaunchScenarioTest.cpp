@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,14 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 size_t count(const std::string& text, const std::string& what)
 {

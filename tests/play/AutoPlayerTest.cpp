@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,14 +36,6 @@ struct Grid {
     }
     AutoMove best(const std::vector<int>& goals = {}) const { return AutoPlayer::bestMove(kinds, combos, cols, rows, goals); }
 };
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../support/ReadFile.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,14 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeFile(const fs::path& path, const std::string& text)
 {
