@@ -84,7 +84,7 @@ void BM_MapSetUp(benchmark::State& state)
 BENCHMARK(BM_MapSetUp)->Unit(benchmark::kMillisecond);
 
 // One frame of the map at a scroll position along its length; the counters hold the draw
-// calls of the last frame and the most of any of the positions.
+// calls of the last frame and the most draw calls and quads of any of the positions.
 void scrolledFrames(benchmark::State& state, ze::Backend backend)
 {
     ze::Scene* scene = prepare(backend);
@@ -98,7 +98,7 @@ void scrolledFrames(benchmark::State& state, ze::Backend backend)
     director->mainLoop(kFrame);
     ze::ui::ScrollView* scroll = map->getScrollView();
     const float lowest = scroll->getMinContainerPosition().y;
-    unsigned drawCalls = 0, most = 0;
+    unsigned drawCalls = 0, most = 0, mostQuads = 0;
     int position = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -109,10 +109,12 @@ void scrolledFrames(benchmark::State& state, ze::Backend backend)
         state.PauseTiming();
         drawCalls = director->getRenderer()->getDrawCallCount();
         most = std::max(most, drawCalls);
+        mostQuads = std::max(mostQuads, director->getRenderer()->getQuadCount());
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = drawCalls;
     state.counters["most_draw_calls"] = most;
+    state.counters["most_quads"] = mostQuads;
 }
 
 void BM_ScrolledMapFrame(benchmark::State& state) { scrolledFrames(state, ze::Backend::None); }

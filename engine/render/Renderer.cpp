@@ -154,14 +154,15 @@ struct Renderer::Impl {
         return batch;
     }
 
-    void add(const V2F_C4B_T2F* v, size_t vertexCount, const uint16_t* idx, size_t indexCount,
+    // False when the geometry is wholly outside the clip, or outside the design area (which the
+    // GL viewport clips to): it would change no pixel, so a long scrolled map or list draws only
+    // what its window shows.
+    bool add(const V2F_C4B_T2F* v, size_t vertexCount, const uint16_t* idx, size_t indexCount,
              const RenderState& state, Renderer& renderer)
     {
         const Bounds bounds = Bounds::of(v, vertexCount);
-        // Geometry wholly outside the clip changes no pixel: a long scrolled list draws only what
-        // its window shows.
-        if (!clips.empty() && !clips.back().overlaps(bounds))
-            return;
+        if (!(clips.empty() ? designArea() : clips.back()).overlaps(bounds))
+            return false;
         Batch& batch = batchFor(state, vertexCount, bounds, renderer);
         const size_t base = vertices.size();
         vertices.insert(vertices.end(), v, v + vertexCount);
@@ -169,7 +170,10 @@ struct Renderer::Impl {
             batch.indices.push_back(static_cast<uint16_t>(base + idx[i]));
         batch.bounds.add(bounds);
         appendVertexUniforms(batch.program, state.uniforms, vertexCount);
+        return true;
     }
+
+    Bounds designArea() const { return {0, 0, designSize.width, designSize.height, false}; }
 
     // Keeps vertexUniforms parallel to vertices once a program reading uniforms per vertex has
     // drawn: that program's values (the geometry's own, else the program's, else zeros) for its
@@ -431,7 +435,8 @@ void Renderer::addQuad(const Quad& quad, const RenderState& state)
 {
     if (m_impl->skippingFrame)
         return;
-    m_impl->add(&quad.bl, 4, kQuadIndices, 6, state, *this);
+    if (!m_impl->add(&quad.bl, 4, kQuadIndices, 6, state, *this))
+        return;
     ++m_impl->quads;
     if (quad.bl.color.a == 0 && quad.br.color.a == 0 && quad.tl.color.a == 0 && quad.tr.color.a == 0)
         ++m_impl->transparentQuads;
@@ -479,12 +484,10 @@ void Renderer::pushScissor(const Rect& designRect)
     }
     d.scissors.push_back(r);
     Bounds clip{designRect.getMinX(), designRect.getMinY(), designRect.getMaxX(), designRect.getMaxY(), false};
-    if (!d.clips.empty()) {
-        const Bounds& outer = d.clips.back();
-        clip = {std::max(clip.minX, outer.minX), std::max(clip.minY, outer.minY), std::min(clip.maxX, outer.maxX),
-                std::min(clip.maxY, outer.maxY), false};
-        clip.empty = clip.minX > clip.maxX || clip.minY > clip.maxY;
-    }
+    const Bounds outer = d.clips.empty() ? d.designArea() : d.clips.back();
+    clip = {std::max(clip.minX, outer.minX), std::max(clip.minY, outer.minY), std::min(clip.maxX, outer.maxX),
+            std::min(clip.maxY, outer.maxY), false};
+    clip.empty = clip.minX > clip.maxX || clip.minY > clip.maxY;
     d.clips.push_back(clip);
     if (d.useGL)
         d.applyScissor();

@@ -65,7 +65,7 @@ public:
     bool isDrawing() const;
 
     unsigned getDrawCallCount() const;  // draw calls of the last frame
-    unsigned getQuadCount() const;      // quads of the last frame
+    unsigned getQuadCount() const;      // quads drawn in the last frame (none wholly outside the clip)
     // Quads of the last frame whose four corners have alpha 0: work spent on nothing visible.
     unsigned getTransparentQuadCount() const;
     // GL errors found at the end of the frames drawn so far (each kind is logged the first time).

@@ -161,17 +161,22 @@ TEST_F(BatchingTest, JoiningLooksBackOnlyAFewBatches)
 
 TEST_F(BatchingTest, GeometryOutsideTheClipIsNotDrawn)
 {
-    // A clip round the middle of the screen, as a scroll view's window; the last sprite blends
-    // its own way, so drawn it is a draw call of its own.
+    // The last sprite blends its own way, so drawn it is a draw call of its own. The clip is a
+    // scroll view's window round the middle of the screen; without one the design area clips.
     struct Case {
         const char* name;
+        bool window;
         float y;
-        unsigned drawCalls;
+        unsigned drawCalls, quads;
     } cases[] = {
-        {"wholly inside", 480, 3},
-        {"half inside", 300, 3},
-        {"wholly below", 200, 2},
-        {"wholly above", 800, 2},
+        {"wholly inside the window", true, 480, 3, 3},
+        {"half inside the window", true, 300, 3, 3},
+        {"wholly below the window", true, 200, 2, 2},
+        {"wholly above the window", true, 800, 2, 2},
+        {"on screen", false, 800, 3, 3},
+        {"half off the top", false, 960, 3, 3},
+        {"wholly above the screen", false, 1000, 2, 2},
+        {"wholly below the screen", false, -20, 2, 2},
     };
     for (const Case& c : cases) {
         m_scene = Scene::create();
@@ -181,17 +186,15 @@ TEST_F(BatchingTest, GeometryOutsideTheClipIsNotDrawn)
         last->setPosition(100, c.y);
         last->setBlendFunc(BlendFunc::additive());
         m_renderer.beginFrame(Size(540, 960), Rect(0, 0, 540, 960), Size(540, 960));
-        m_renderer.pushScissor(Rect(0, 300, 540, 400));
+        if (c.window)
+            m_renderer.pushScissor(Rect(0, 300, 540, 400));
         m_scene->visit(&m_renderer, AffineTransform::identity());
-        m_renderer.popScissor();
+        if (c.window)
+            m_renderer.popScissor();
         m_renderer.endFrame();
         EXPECT_EQ(m_renderer.getDrawCallCount(), c.drawCalls) << c.name;
+        EXPECT_EQ(m_renderer.getQuadCount(), c.quads) << c.name;
     }
-    // Without a clip everything is drawn, on screen or not.
-    m_scene = Scene::create();
-    add(0)->setPosition(100, -400);
-    add(1)->setPosition(100, 2000);
-    EXPECT_EQ(drawCalls(), 2u);
 }
 
 TEST_F(BatchingTest, ValuesReadPerVertexDoNotSplitTheBatch)
