@@ -69,6 +69,13 @@ void frames(int n)
         ze::Director::getInstance()->mainLoop(kFrame);
 }
 
+// Fill: the area the frame's quads cover over the screen's (2: every pixel blended twice).
+double fill(const ze::Renderer& renderer)
+{
+    const ze::Size& design = renderer.getDesignSize();
+    return renderer.getQuadArea() / (design.width * design.height);
+}
+
 // Every third cell of the settled board becomes a combo tile: firing them all clears nearly the
 // whole board.
 void makeCascade(GameBox& box)
@@ -90,6 +97,7 @@ void BM_CascadeFrame(benchmark::State& state)
         goal[1] = 1 << 30;
     frames(120);
     unsigned drawCalls = 0, mostDrawCalls = 0, quads = 0, mostQuads = 0, transparentQuads = 0, mostTransparentQuads = 0;
+    double mostFill = 0;
     int bursts = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -109,6 +117,7 @@ void BM_CascadeFrame(benchmark::State& state)
         mostQuads = std::max(mostQuads, quads);
         transparentQuads = renderer->getTransparentQuadCount();
         mostTransparentQuads = std::max(mostTransparentQuads, transparentQuads);
+        mostFill = std::max(mostFill, fill(*renderer));
         frames(150);  // let the board settle before the next cascade
         state.ResumeTiming();
     }
@@ -118,6 +127,7 @@ void BM_CascadeFrame(benchmark::State& state)
     state.counters["most_quads"] = mostQuads;
     state.counters["transparent_quads"] = transparentQuads;
     state.counters["most_transparent_quads"] = mostTransparentQuads;
+    state.counters["most_fill"] = mostFill;
     state.counters["bursts"] = bursts;
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
@@ -125,11 +135,13 @@ BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
 // The renderer's figures over the frames of a play: the heaviest frame and the mean.
 struct FrameFigures {
     unsigned frames = 0, mostQuads = 0, mostTransparentQuads = 0, mostDrawCalls = 0;
-    double quads = 0, drawCalls = 0;
+    double quads = 0, drawCalls = 0, fills = 0, mostFill = 0;
 
     void add(const ze::Renderer& renderer)
     {
         ++frames;
+        fills += fill(renderer);
+        mostFill = std::max(mostFill, fill(renderer));
         mostQuads = std::max(mostQuads, renderer.getQuadCount());
         mostTransparentQuads = std::max(mostTransparentQuads, renderer.getTransparentQuadCount());
         mostDrawCalls = std::max(mostDrawCalls, renderer.getDrawCallCount());
@@ -143,6 +155,8 @@ struct FrameFigures {
         state.counters["most_transparent_quads"] = mostTransparentQuads;
         state.counters["most_draw_calls"] = mostDrawCalls;
         state.counters["mean_draw_calls"] = frames ? drawCalls / frames : 0;
+        state.counters["most_fill"] = mostFill;
+        state.counters["mean_fill"] = frames ? fills / frames : 0;
     }
 };
 

@@ -101,6 +101,7 @@ struct Renderer::Impl {
 
     unsigned drawCalls = 0, quads = 0, transparentQuads = 0;
     unsigned lastDrawCalls = 0, lastQuads = 0, lastTransparentQuads = 0;
+    double quadArea = 0, lastQuadArea = 0;
     bool drawing = true;
     bool skippingFrame = false;  // the frame under way began while drawing was off
     unsigned glErrors = 0;
@@ -161,7 +162,7 @@ struct Renderer::Impl {
              const RenderState& state, Renderer& renderer)
     {
         const Bounds bounds = Bounds::of(v, vertexCount);
-        if (!(clips.empty() ? designArea() : clips.back()).overlaps(bounds))
+        if (!clip().overlaps(bounds))
             return false;
         Batch& batch = batchFor(state, vertexCount, bounds, renderer);
         const size_t base = vertices.size();
@@ -174,6 +175,22 @@ struct Renderer::Impl {
     }
 
     Bounds designArea() const { return {0, 0, designSize.width, designSize.height, false}; }
+    Bounds clip() const { return clips.empty() ? designArea() : clips.back(); }
+
+    // The design-space area a quad (a parallelogram) covers inside the clip; its share of the
+    // clip is taken from its bounds, which is exact for quads that are not rotated.
+    float coveredArea(const Quad& q) const
+    {
+        const float ax = q.br.position.x - q.bl.position.x, ay = q.br.position.y - q.bl.position.y;
+        const float bx = q.tl.position.x - q.bl.position.x, by = q.tl.position.y - q.bl.position.y;
+        const Bounds b = Bounds::of(&q.bl, 4), c = clip();
+        const float boundsArea = (b.maxX - b.minX) * (b.maxY - b.minY);
+        if (boundsArea <= 0)
+            return 0;
+        const float w = std::max(0.f, std::min(b.maxX, c.maxX) - std::max(b.minX, c.minX));
+        const float h = std::max(0.f, std::min(b.maxY, c.maxY) - std::max(b.minY, c.minY));
+        return std::fabs(ax * by - ay * bx) * (w * h / boundsArea);
+    }
 
     // Keeps vertexUniforms parallel to vertices once a program reading uniforms per vertex has
     // drawn: that program's values (the geometry's own, else the program's, else zeros) for its
@@ -386,6 +403,7 @@ void Renderer::beginFrame(const Size& framePixels, const Rect& viewport, const S
     d.scissors.clear();
     d.clips.clear();
     d.drawCalls = d.quads = d.transparentQuads = 0;
+    d.quadArea = 0;
     d.framePixels = framePixels;
     d.viewport = viewport;
     d.designSize = designSize;
@@ -422,6 +440,7 @@ void Renderer::endFrame()
     d.lastDrawCalls = d.drawCalls;
     d.lastQuads = d.quads;
     d.lastTransparentQuads = d.transparentQuads;
+    d.lastQuadArea = d.quadArea;
     if (!d.useGL)
         return;
     d.checkErrors();
@@ -438,6 +457,7 @@ void Renderer::addQuad(const Quad& quad, const RenderState& state)
     if (!m_impl->add(&quad.bl, 4, kQuadIndices, 6, state, *this))
         return;
     ++m_impl->quads;
+    m_impl->quadArea += m_impl->coveredArea(quad);
     if (quad.bl.color.a == 0 && quad.br.color.a == 0 && quad.tl.color.a == 0 && quad.tr.color.a == 0)
         ++m_impl->transparentQuads;
 }
@@ -535,6 +555,11 @@ unsigned Renderer::getDrawCallCount() const
 unsigned Renderer::getQuadCount() const
 {
     return m_impl->lastQuads;
+}
+
+double Renderer::getQuadArea() const
+{
+    return m_impl->lastQuadArea;
 }
 
 unsigned Renderer::getTransparentQuadCount() const

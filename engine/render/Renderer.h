@@ -66,6 +66,9 @@ public:
 
     unsigned getDrawCallCount() const;  // draw calls of the last frame
     unsigned getQuadCount() const;      // quads drawn in the last frame (none wholly outside the clip)
+    // The design-space area the last frame's quads cover inside their clips, each quad counted
+    // (overlaps add up): over the design area's, how many times the frame's pixels were filled.
+    double getQuadArea() const;
     // Quads of the last frame whose four corners have alpha 0: work spent on nothing visible.
     unsigned getTransparentQuadCount() const;
     // GL errors found at the end of the frames drawn so far (each kind is logged the first time).

@@ -197,6 +197,30 @@ TEST_F(BatchingTest, GeometryOutsideTheClipIsNotDrawn)
     }
 }
 
+TEST_F(BatchingTest, TheQuadAreaSumsWhatEachQuadCoversInsideTheClip)
+{
+    // 32 x 32 sprites; the clip is the design area.
+    struct Case {
+        const char* name;
+        std::function<void(Sprite*)> place;
+        double area;
+    } cases[] = {
+        {"on screen", [](Sprite* s) { s->setPosition(100, 100); }, 1024},
+        {"scaled", [](Sprite* s) { s->setPosition(100, 100), s->setScale(2, 0.5f); }, 1024},
+        {"rotated", [](Sprite* s) { s->setPosition(100, 100), s->setRotation(30); }, 1024},
+        {"half off the left edge", [](Sprite* s) { s->setPosition(0, 100); }, 512},
+        {"off screen", [](Sprite* s) { s->setPosition(-100, 100); }, 0},
+    };
+    for (const Case& c : cases) {
+        m_scene = Scene::create();
+        add(0)->setPosition(300, 300);  // overlapping pixels count each time they are covered
+        add(1)->setPosition(300, 300);
+        c.place(add(0));
+        drawCalls();
+        EXPECT_NEAR(m_renderer.getQuadArea(), 2048 + c.area, 0.01) << c.name;
+    }
+}
+
 TEST_F(BatchingTest, ValuesReadPerVertexDoNotSplitTheBatch)
 {
     ShaderProgram* program = ShaderProgram::createWithSource(ShaderCache::defaultVertexSource(),
