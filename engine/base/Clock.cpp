@@ -70,10 +70,17 @@ bool parseLocal(const char* text, double& secondsOut)
 
 double threadCpuSeconds()
 {
+#ifdef __EMSCRIPTEN__
+    // The browser has no per-thread CPU clock (it reads 0); a frame there runs uninterrupted on
+    // the page's thread, so its wall time is what it costs.
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+#else
     timespec used{};
     if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) != 0)
         return 0;
     return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+#endif
 }
 
 }  // namespace Clock

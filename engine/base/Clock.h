@@ -37,7 +37,8 @@ void setSource(std::unique_ptr<WallClock> clock);  // null restores the system c
 std::tm localTime();           // the calendar of now() in the local time zone
 // Parses "YYYY-MM-DDTHH:MM:SS" as local time; false when malformed.
 bool parseLocal(const char* text, double& secondsOut);
-// CPU time the calling thread has used, in seconds (for frame budgets; not game time).
+// CPU time the calling thread has used, in seconds (for frame budgets; not game time); in the
+// browser, the wall time of the page's thread.
 double threadCpuSeconds();
 }
 
