@@ -115,7 +115,8 @@ void Builder::collect() {
             if (!a.bake) continue;
             if (!sheets.count(a.bake->sheet)) sheetOrder.push_back(a.bake->sheet);
             sheets[a.bake->sheet];
-            baked[a.bake->sheet].push_back(&r);
+            std::vector<const Recipe*>& into = baked[a.bake->sheet];
+            if (std::find(into.begin(), into.end(), &r) == into.end()) into.push_back(&r);
         }
     }
     for (const std::string& name : sheetOrder) {
