@@ -393,6 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
              "  bone a frame=sq.png z=1\n  bone k frame=dot.png\n  move go dur=2\n  key k 0 z=0\n  key k 1 z=2\n"
              "  bake flip sheet=t.plist keep=k\n",
              0, kCannot},
+        Case{"BakedBoneWithoutAPicture", "  bone a frame=none.png\n  move go dur=2\n  bake flip sheet=t.plist\n", 0, kCannot},
+        Case{"BakedBoneShowingAnArmature", "  bone a arm=other\n  move go dur=2\n  bake flip sheet=t.plist\n", 0, kCannot},
         Case{"EveryBoneKept", "  bone a frame=sq.png\n  move go dur=2\n  bake flip sheet=t.plist keep=a\n", 0, kCannot},
         // Key frames would fall between whole frames.
         Case{"RateNoMultipleOfTheFiles", "  bone a frame=sq.png\n  move go dur=2\n  bake flip sheet=t.plist fps=45\n", 0,

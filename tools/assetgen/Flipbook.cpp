@@ -250,6 +250,13 @@ bool Flipbook::bakeArmature(const AnimArmature& a, const Lookup& lookup, int ste
         if (!isKept[i]) baked.push_back(int(i));
     }
     if (baked.empty()) return fail("every bone is kept");
+    for (int b : baked)
+        for (const AnimDisplay& d : a.bones[size_t(b)].displays) {
+            const std::string& name = a.bones[size_t(b)].name;
+            if (d.kind == AnimDisplay::Kind::Armature) return fail("bone '" + name + "' shows an armature, which is not drawn");
+            if (d.kind != AnimDisplay::Kind::Empty && !lookup(d.name))
+                return fail("bone '" + name + "' shows '" + d.name + "', which has no picture");
+        }
 
     std::vector<Clip> clips{{nullptr, step}};
     for (const AnimMovement& m : a.movements) clips.push_back({&m, step});
