@@ -267,6 +267,17 @@ struct Parser {
         }
     }
 
+    void bake(const Command& c) {
+        AnimArmature* a = armature(c);
+        if (!a) return;
+        if (a->bake) return fail(c, "an armature is baked once");
+        AnimBake b{c.str(0), c.optStr("sheet"), {}, c.opt("fps", 0), c.where};
+        if (b.bone.empty() || b.sheet.empty()) return fail(c, "bake needs a bone name and sheet=PLIST");
+        if (b.fps < 0) return fail(c, "a bake's fps cannot be negative");
+        if (c.has("keep")) b.keep = split(c.optStr("keep"), ',');
+        a->bake = b;
+    }
+
     void wave(const Command& c) {
         if (!movement) return fail(c, "'wave' outside a movement");
         std::string prop = c.str(1);
@@ -305,6 +316,7 @@ bool Animation::parse(const Recipe& recipe, const Palette& palette, Animation& o
         else if (c.op == "move") p.move(c);
         else if (c.op == "key") p.key(c);
         else if (c.op == "wave") p.wave(c);
+        else if (c.op == "bake") p.bake(c);
         else p.fail(c, "unknown animation line '" + c.op + "'");
     }
     p.closeMovement();

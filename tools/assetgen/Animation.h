@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace assetgen {
 //     for c,y zi,10|lan,20                           # the lines up to "next" once per value: $c, $y,
 //     key dot$c 4+$k y=$y*2                          #   $k (0, 1, ...), $K (1, 2, ...); values may be sums of products
 //     next
+//     bake burst sheet=f_armature/burst/burst0.plist keep=hand   # see AnimBake
 //
 // Keyframe values: x y (absolute) or dx dy (from the rest position), rot (degrees, clockwise),
 // s / sx sy, op (0..255), color (palette name), show (display index, -1 none), z, tween.
@@ -66,10 +68,26 @@ struct AnimMovement {
     std::vector<AnimTrack> tracks;
 };
 
+// "bake BONE sheet=PLIST keep=a,b fps=N": the file holds the armature as a flipbook. Every bone
+// but the kept ones becomes the one bone BONE, showing at each frame of each movement a picture
+// of what those bones drew there (one quad where they drew many), packed into the sheet PLIST (a
+// sheet of pictures or one of its own). Kept bones stay as they are: bake into the sheet their
+// frames are in, and the armature draws from one texture. fps (a whole multiple of the file's)
+// samples the movements that often, the file then counting its frames at that rate: a game
+// ticking at 60 Hz shows a 30 fps movement's in-between poses, which a flipbook at 30 would hold.
+struct AnimBake {
+    std::string bone;
+    std::string sheet;
+    std::vector<std::string> keep;
+    double fps = 0;  // 0: the file's
+    std::string where;
+};
+
 struct AnimArmature {
     std::string name;
     std::vector<AnimBone> bones;
     std::vector<AnimMovement> movements;
+    std::optional<AnimBake> bake;
 
     int boneIndex(const std::string& bone) const;
     // The pose of a bone at a frame of a movement (null: the rest pose), as the engine plays it.

@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "AnimationWriter.h"
+#include "Flipbook.h"
 #include "FontBuilder.h"
 #include "FontFaces.h"
 #include "MusicComposer.h"
 #include "ParticleBuilder.h"
 #include "PictureBuilder.h"
+#include "PictureCache.h"
 #include "Synth.h"
 
 namespace assetgen {
@@ -40,12 +43,17 @@ void Builder::collect() {
     uint64_t base = baseHash();
     std::map<std::string, std::vector<const Recipe*>> sheets;
     std::vector<std::string> sheetOrder;
-    std::string frameIndex;
+    std::string frameIndex, pictureTexts;
     for (const Recipe& r : m_book.entries()) {
         if (r.head.op != "pic") continue;
         m_pictureSheet[r.head.str(0)] = r.sheet;
         frameIndex += r.head.str(0) + ":" + r.sheet + "\n";
+        pictureTexts += r.text;
     }
+    // A flipbook is drawn from the pictures its bones show.
+    auto bakes = [](const Recipe& r) {
+        return std::any_of(r.body.begin(), r.body.end(), [](const Command& c) { return c.op == "bake"; });
+    };
     std::map<std::string, const Recipe*> pictureFiles;
     for (const Recipe& r : m_book.entries())
         if (r.head.op == "pic" && r.sheet.empty()) pictureFiles[r.head.str(0)] = &r;
@@ -72,7 +80,9 @@ void Builder::collect() {
             m_jobs.push_back({name, BuildCache::hash(r.text, base),
                               [this, &r] { return FontBuilder::write(r, m_palette, m_outDir); }});
         } else if (op == "anim") {
-            m_jobs.push_back({name, BuildCache::hash(frameIndex, BuildCache::hash(r.text, base)),
+            uint64_t h = BuildCache::hash(frameIndex, BuildCache::hash(r.text, base));
+            if (bakes(r)) h = BuildCache::hash(pictureTexts, h);
+            m_jobs.push_back({name, h,
                               [this, &r] { return writeAnimation(r); }});
         } else if (op == "particle") {
             m_jobs.push_back({name, BuildCache::hash(r.text, base),
@@ -95,27 +105,66 @@ void Builder::collect() {
         else std::fprintf(stderr, "assetgen: %s has more than one recipe; the last one is used\n", m_jobs[i].output.c_str());
     }
     m_jobs = std::move(unique);
+    // The sheets flipbooks are baked into, with the animations baked into each.
+    std::map<std::string, std::vector<const Recipe*>> baked;
+    for (const Recipe& r : m_book.entries()) {
+        if (r.head.op != "anim" || !bakes(r)) continue;
+        Animation anim;
+        if (!Animation::parse(r, m_palette, anim)) continue;  // its own job reports it
+        for (const AnimArmature& a : anim.armatures) {
+            if (!a.bake) continue;
+            if (!sheets.count(a.bake->sheet)) sheetOrder.push_back(a.bake->sheet);
+            sheets[a.bake->sheet];
+            std::vector<const Recipe*>& into = baked[a.bake->sheet];
+            if (std::find(into.begin(), into.end(), &r) == into.end()) into.push_back(&r);
+        }
+    }
     for (const std::string& name : sheetOrder) {
         uint64_t h = BuildCache::hash("sheet:" + name, base);
         for (const Recipe* r : sheets[name]) h = BuildCache::hash(r->text, h);
-        m_jobs.push_back({name, h, [this, name, frames = sheets[name]] {
-                              return PictureBuilder::writeSheet(name, frames, m_palette, m_outDir);
+        for (const Recipe* r : baked[name]) h = BuildCache::hash(pictureTexts, BuildCache::hash(r->text, h));
+        m_jobs.push_back({name, h, [this, name, frames = sheets[name], anims = baked[name]] {
+                              return writeSheet(name, frames, anims);
                           }});
     }
 }
 
-bool Builder::writeAnimation(const Recipe& r) const {
-    Animation anim;
-    if (!Animation::parse(r, m_palette, anim)) return false;
-    std::vector<std::string> sheets;
+bool Builder::writeSheet(const std::string& name, const std::vector<const Recipe*>& frames,
+                         const std::vector<const Recipe*>& bakedAnims) const {
+    PictureCache pictures(m_book, m_palette);
+    std::vector<std::unique_ptr<Flipbook>> flipbooks;
+    std::vector<SpriteSheet::Frame> cells;
     bool ok = true;
+    for (const Recipe* r : bakedAnims) {
+        Animation anim;
+        if (!Animation::parse(*r, m_palette, anim)) {
+            ok = false;
+            continue;
+        }
+        flipbooks.push_back(std::make_unique<Flipbook>());
+        ok = flipbooks.back()->bake(anim, [&](const std::string& frame) { return pictures.get(frame); }) && ok;
+        for (const SpriteSheet::Frame& cell : flipbooks.back()->cellsOf(name)) cells.push_back(cell);
+    }
+    return PictureBuilder::writeSheet(name, frames, cells, m_palette, m_outDir) && ok;
+}
+
+bool Builder::writeAnimation(const Recipe& r) const {
+    Animation source;
+    if (!Animation::parse(r, m_palette, source)) return false;
+    PictureCache pictures(m_book, m_palette);
+    Flipbook flipbook;
+    bool ok = flipbook.bake(source, [&](const std::string& name) { return pictures.get(name); });
+    const Animation& anim = flipbook.animation();
+    std::vector<std::string> sheets;
     for (const std::string& frame : anim.frameNames()) {
+        std::string sheet = flipbook.sheetOf(frame);
         auto it = m_pictureSheet.find(frame);
-        if (it == m_pictureSheet.end() || it->second.empty()) {
+        if (sheet.empty() && it != m_pictureSheet.end()) sheet = it->second;
+        if (sheet.empty()) {
             std::fprintf(stderr, "assetgen: %s: frame '%s' is in no sheet\n", r.head.where.c_str(), frame.c_str());
             ok = false;
-        } else if (std::find(sheets.begin(), sheets.end(), it->second) == sheets.end()) {
-            sheets.push_back(it->second);
+        } else if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) {
+            sheets.push_back(sheet);
         }
     }
     for (const std::string& image : anim.imageNames()) {

@@ -31,6 +31,9 @@ public:
 private:
     void collect();
     bool writeAnimation(const Recipe& recipe) const;
+    // A sheet: its pictures and the cells of the flipbooks baked into it.
+    bool writeSheet(const std::string& name, const std::vector<const Recipe*>& frames,
+                    const std::vector<const Recipe*>& bakedAnims) const;
     uint64_t baseHash() const;
 
     const RecipeBook& m_book;

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
+#include <memory>
 
 #include "AnimationPreview.h"
 #include "Canvas.h"
+#include "Flipbook.h"
 #include "PictureBuilder.h"
+#include "PictureCache.h"
 #include "PngFile.h"
 
 namespace assetgen {
@@ -70,30 +72,6 @@ bool ContactSheet::write(const RecipeBook& book, const Palette& palette, const s
 
 namespace {
 
-// Every picture of the book by name, drawn on first use.
-class PictureCache {
-public:
-    PictureCache(const RecipeBook& book, const Palette& palette) : m_palette(palette) {
-        for (const Recipe& r : book.entries())
-            if (r.head.op == "pic") m_recipes[r.head.str(0)] = &r;
-    }
-    ~PictureCache() {
-        for (auto& [name, s] : m_surfaces) cairo_surface_destroy(s);
-    }
-    cairo_surface_t* get(const std::string& name) {
-        auto it = m_surfaces.find(name);
-        if (it != m_surfaces.end()) return it->second;
-        auto r = m_recipes.find(name);
-        cairo_surface_t* s = r == m_recipes.end() ? nullptr : PictureBuilder::render(*r->second, m_palette);
-        return m_surfaces[name] = s;
-    }
-
-private:
-    const Palette& m_palette;
-    std::map<std::string, const Recipe*> m_recipes;
-    std::map<std::string, cairo_surface_t*> m_surfaces;
-};
-
 struct MovementRow {
     std::string label;
     const AnimArmature* armature;
@@ -110,16 +88,33 @@ bool ContactSheet::writeAnimations(const RecipeBook& book, const Palette& palett
         anims.emplace_back();
         if (!Animation::parse(r, palette, anims.back())) anims.pop_back();
     }
-    std::vector<MovementRow> rows;
-    for (const Animation& a : anims)
-        for (const AnimArmature& arm : a.armatures) {
-            std::string file = a.file.substr(a.file.rfind('/') + 1);
-            rows.push_back({file + "  " + arm.name + "  (rest pose)", &arm, nullptr});
-            for (const AnimMovement& m : arm.movements)
-                rows.push_back({arm.name + "  " + m.name + (m.loop ? "  (loop)" : ""), &arm, &m});
-        }
     PictureCache pictures(book, palette);
-    AnimationPreview::Lookup lookup = [&](const std::string& name) { return pictures.get(name); };
+    // A baked armature is shown twice: as its recipe poses it and as the game plays its flipbook.
+    std::vector<std::unique_ptr<Flipbook>> flipbooks;
+    AnimationPreview::Lookup lookup = [&](const std::string& name) {
+        for (const auto& f : flipbooks)
+            if (cairo_surface_t* cell = f->picture(name)) return cell;
+        return pictures.get(name);
+    };
+    std::vector<MovementRow> rows;
+    auto addRows = [&rows](const Animation& a, const AnimArmature& arm, bool baked) {
+        std::string file = a.file.substr(a.file.rfind('/') + 1), note = baked ? "  (baked)" : "";
+        rows.push_back({file + "  " + arm.name + "  (rest pose)" + note, &arm, nullptr});
+        for (const AnimMovement& m : arm.movements)
+            rows.push_back({arm.name + "  " + m.name + (m.loop ? "  (loop)" : "") + note, &arm, &m});
+    };
+    for (const Animation& a : anims) {
+        const Animation* baked = nullptr;
+        if (std::any_of(a.armatures.begin(), a.armatures.end(), [](const AnimArmature& arm) { return bool(arm.bake); })) {
+            flipbooks.push_back(std::make_unique<Flipbook>());
+            if (flipbooks.back()->bake(a, [&](const std::string& name) { return pictures.get(name); }))
+                baked = &flipbooks.back()->animation();
+        }
+        for (size_t i = 0; i < a.armatures.size(); ++i) {
+            addRows(a, a.armatures[i], false);
+            if (baked && a.armatures[i].bake) addRows(*baked, baked->armatures[i], true);
+        }
+    }
     bool ok = true;
     int pages = int((rows.size() + rowsPerPage - 1) / rowsPerPage);
     for (int page = 0; page < pages; ++page) {

@@ -6,6 +6,7 @@
 
 #include "Palette.h"
 #include "Recipe.h"
+#include "SpriteSheet.h"
 
 namespace assetgen {
 
@@ -16,8 +17,10 @@ public:
     // A new ARGB32 surface with the drawing (the caller destroys it); null for a bad header.
     static cairo_surface_t* render(const Recipe& recipe, const Palette& palette);
     static bool writePicture(const Recipe& recipe, const Palette& palette, const std::string& outDir);
+    // extra: frames drawn elsewhere (baked flipbook cells) packed in with the pictures.
     static bool writeSheet(const std::string& plistName, const std::vector<const Recipe*>& frames,
-                           const Palette& palette, const std::string& outDir);
+                           const std::vector<SpriteSheet::Frame>& extra, const Palette& palette,
+                           const std::string& outDir);
 };
 
 }  // namespace assetgen
