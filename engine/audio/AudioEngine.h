@@ -33,8 +33,11 @@ enum class EffectState { Stopped, Playing, Paused };
 //
 // The preloads ending in Async return at once and leave the decoding to a worker thread; the
 // main thread takes what it made once a frame (setScheduler), or at once when a sound is asked
-// for before its turn: a play waits for its own file only, and plays it then. In game time the
-// frame's take waits for every decode asked before it, so that a run logs the same on every run.
+// for before its turn: the play waits for that file's decode and plays it then. (Decodes go one
+// at a time, and SDL_mixer decodes an OGG or MP3 effect under the device's lock: a play, or any
+// mixer call, may also wait for the one file the worker is on.) In game time the frame's take
+// waits for every decode asked before it, so that what a run logs does not depend on the
+// worker's speed.
 class AudioEngine {
 public:
     static constexpr int INVALID_ID = -1;

@@ -1,5 +1,7 @@
 #include "engine/audio/SoundDecoder.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace ze {
@@ -82,7 +84,11 @@ void SoundDecoder::queue(Kind kind, const std::string& name, const std::string& 
         request.result.path = path;
     }
     if (!m_worker.joinable())
-        m_worker = std::thread([this] { workerLoop(); });
+        m_worker = std::thread([this] {
+            workerLoop();
+            // SDL frees a thread's error text by itself only on the threads it made.
+            SDL_TLSCleanup();
+        });
     m_wake.notify_one();
 }
 
