@@ -7,6 +7,7 @@
 
 #include "engine/audio/SoundFileLookup.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/files/FileUtils.h"
 
 // The browser's side: Web Audio on one AudioContext. Sounds are the files of the page's file
