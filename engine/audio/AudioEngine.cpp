@@ -246,8 +246,10 @@ struct AudioEngine::Impl {
         const std::string path = names.resolve(name);
         if (path.empty())
             return false;
-        if (!cache.count(path))
+        if (!cache.count(path)) {
+            decoder.decodeOnlyWhileWaited(gameTime());
             decoder.queue(kind, name, path);
+        }
         return true;
     }
 

@@ -35,9 +35,9 @@ enum class EffectState { Stopped, Playing, Paused };
 // main thread takes what it made once a frame (setScheduler), or at once when a sound is asked
 // for before its turn: the play waits for that file's decode and plays it then. (Decodes go one
 // at a time, and SDL_mixer decodes an OGG or MP3 effect under the device's lock: a play, or any
-// mixer call, may also wait for the one file the worker is on.) In game time the frame's take
-// waits for every decode asked before it, so that what a run logs does not depend on the
-// worker's speed.
+// mixer call, may also wait for the one file the worker is on.) In game time the worker decodes
+// only while the frame's take waits for it, for every decode asked before it, so that what a run
+// writes (a decoder library's complaints about a broken file too) does not depend on timing.
 class AudioEngine {
 public:
     static constexpr int INVALID_ID = -1;
@@ -54,8 +54,8 @@ public:
     // Headless runs go faster or slower than real time and nobody listens: from this call on,
     // nothing more is sent to the device and each play holds its channel (or the music channel)
     // for its length in the game time given to setGameTime(), paused time not counted, so that a
-    // run's channels, and what it logs about them, repeat exactly; decodes done ahead are taken
-    // by processDecodes() as a whole for the same reason. Call it before the first sound;
+    // run's channels, and what it logs about them, repeat exactly; decodes asked for ahead run
+    // while processDecodes() waits for them, for the same reason. Call it before the first sound;
     // destroyInstance() returns to the device. A browser's page keeps its own audio clock.
     void useGameTime();
     bool usesGameTime() const { return m_gameTime; }
@@ -105,7 +105,7 @@ public:
     bool preloadEffectAsync(const std::string& path);
     bool preloadBackgroundMusicAsync(const std::string& path);
     // Takes the decodes the worker has finished into the cache, in the order they were asked
-    // for, up to the first still under way (in game time: waits for them all). The scheduler
+    // for, up to the first still under way (in game time: has them all made). The scheduler
     // given to setScheduler (the director's) runs it every frame; without one, a decode is taken
     // when its sound is needed. A browser decodes on threads of its own and gives each sound to
     // its play: there is nothing to take.

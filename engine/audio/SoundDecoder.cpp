@@ -112,6 +112,9 @@ std::vector<SoundDecoder::Result> SoundDecoder::takeFinished(bool wait)
 {
     std::vector<Result> results;
     std::unique_lock lock(m_mutex);
+    m_waited = wait;
+    if (wait)
+        m_wake.notify_one();
     while (!m_requests.empty()) {
         Request& front = m_requests.front();
         if (wait)
@@ -121,6 +124,7 @@ std::vector<SoundDecoder::Result> SoundDecoder::takeFinished(bool wait)
         results.push_back(std::move(front.result));
         m_requests.pop_front();
     }
+    m_waited = false;
     return results;
 }
 
@@ -143,6 +147,12 @@ void SoundDecoder::drop(Kind kind)
         result.freeSound();
 }
 
+void SoundDecoder::decodeOnlyWhileWaited(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_onlyWhileWaited = on;
+}
+
 size_t SoundDecoder::pendingCount() const
 {
     std::lock_guard lock(m_mutex);
@@ -153,7 +163,9 @@ void SoundDecoder::workerLoop()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_quit || firstQueued() != m_requests.end(); });
+        m_wake.wait(lock, [this] {
+            return m_quit || ((m_waited || !m_onlyWhileWaited) && firstQueued() != m_requests.end());
+        });
         if (m_quit)
             return;
         Request& request = *firstQueued();

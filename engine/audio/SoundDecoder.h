@@ -61,6 +61,10 @@ public:
     std::vector<Result> takeFinished(bool wait);
     // Takes every request of kind out of the queue and frees what it made.
     void drop(Kind kind);
+    // On: the worker decodes only while takeFinished waits for it. What it does then (a decoder
+    // library's complaints on standard error too) never falls between the main thread's own
+    // lines, so that a run's output does not depend on timing.
+    void decodeOnlyWhileWaited(bool on);
     // Requests not taken yet.
     size_t pendingCount() const;
 
@@ -81,6 +85,8 @@ private:
     std::condition_variable m_finished;  // the worker has finished one
     Requests m_requests;                 // in the order asked; a list keeps the worker's in place
     bool m_quit = false;
+    bool m_onlyWhileWaited = false;
+    bool m_waited = false;  // takeFinished is waiting for the worker
     std::thread m_worker;
 };
 
