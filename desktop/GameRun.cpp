@@ -326,6 +326,9 @@ int runGame(LaunchOptions options)
             status = status ? status : 1;
         }
     }
+    // Joins the sound decoder's worker, which may still be on the catalogue of a short run, and
+    // lets go of the director's scheduler before the director goes.
+    ze::AudioEngine::destroyInstance();
     ze::Director::destroyInstance();
     if (status == 0 && shots.failed())
         status = 1;

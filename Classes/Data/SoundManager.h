@@ -5,8 +5,9 @@
 
 // The game's one gate to the audio engine: the background music and the short effects, played
 // under the player's switches and volumes (0..100) from the profile, read again on every call.
-// The first GetInstance() preloads the whole sound catalogue. Sound files are looked up through
-// the resource search paths ("res/f_sound").
+// The first GetInstance() preloads the whole sound catalogue, decoded on the audio engine's
+// worker thread (a sound played before its decode is done waits for its own file only). Sound
+// files are looked up through the resource search paths ("res/f_sound").
 //
 // Kinds for playMusic: 0 at the music volume and 1 at half of it, both only while music is on;
 // 2 and 3 keep the current music volume and need sound effects on; any other kind plays nothing.

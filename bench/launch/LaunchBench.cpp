@@ -4,6 +4,8 @@
 // thread per core the process may use; every case runs five times and reports its median and
 // worst. The phases: view_ready_ms (the window or framebuffer made and the game's start-up
 // done) and loading_ms (the loader's frames, from there to the last item loaded).
+// sound_preload_ms is the main thread's wall time in the sound catalogue's preload, which the
+// start-up runs before the loader's first frame.
 // A quiet core set: `taskset -c 8-11 build/bench/bench_launch` (the game and the busy threads
 // keep to those cores). ZESTREL_LAUNCH_BINARY=path runs another build of the game (a comparison).
 #include <benchmark/benchmark.h>
@@ -39,6 +41,7 @@ struct Launch {
     double secondsToView = 0;
     double secondsToLoaded = 0;
     double longestFrameMs = 0;
+    double soundPreloadMs = -1;  // below 0: the game did not say
     int frames = 0;
 };
 
@@ -74,7 +77,8 @@ Launch launchOnce(const std::vector<std::string>& options, const std::vector<std
     const fs::path data = fs::temp_directory_path() / ("ze_bench_launch_" + std::to_string(::getpid()));
     fs::remove_all(data);
     const char* binary = std::getenv("ZESTREL_LAUNCH_BINARY");
-    std::vector<std::string> args{binary && *binary ? binary : ZESTREL_BINARY, "--data-dir", data.string(), "--run-for", "30"};
+    std::vector<std::string> args{binary && *binary ? binary : ZESTREL_BINARY, "--data-dir", data.string(), "--run-for", "30",
+                                  "--log-level", "debug"};
     args.insert(args.end(), options.begin(), options.end());
     int pipeFds[2];
     Launch result;
@@ -86,6 +90,7 @@ Launch launchOnce(const std::vector<std::string>& options, const std::vector<std
     std::string text;
     char buffer[4096];
     const std::regex loaded("items loaded in (\\d+) frames, the longest ([0-9.]+) ms");
+    const std::regex sounds("the catalogue's \\d+ sounds took ([0-9.]+) ms of the main thread");
     while (pid > 0 && !result.reachedTitle) {
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
         if (n <= 0)
@@ -108,6 +113,8 @@ Launch launchOnce(const std::vector<std::string>& options, const std::vector<std
         result.frames = std::stoi(match[1]);
         result.longestFrameMs = std::stod(match[2]);
     }
+    if (std::regex_search(text, match, sounds))
+        result.soundPreloadMs = std::stod(match[1]);
     if (pid > 0) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
@@ -153,6 +160,7 @@ void report(benchmark::State& state, const std::vector<std::string>& options, co
 {
     const BusyThreads load(state.range(0) ? usableCores() : 0);
     double longest = 0;
+    double soundPreload = -1;
     double view = 0;
     double loading = 0;
     int frames = 0;
@@ -164,6 +172,7 @@ void report(benchmark::State& state, const std::vector<std::string>& options, co
         }
         state.SetIterationTime(launch.secondsToTitle);
         longest = std::max(longest, launch.longestFrameMs);
+        soundPreload = launch.soundPreloadMs;
         view = launch.secondsToView * 1000;
         loading = (launch.secondsToLoaded - launch.secondsToView) * 1000;
         frames = launch.frames;
@@ -171,6 +180,8 @@ void report(benchmark::State& state, const std::vector<std::string>& options, co
     state.counters["view_ready_ms"] = view;
     state.counters["loading_ms"] = loading;
     state.counters["longest_loader_frame_cpu_ms"] = longest;
+    if (soundPreload >= 0)  // a build of the game from before the figure does not say
+        state.counters["sound_preload_ms"] = soundPreload;
     state.counters["loader_frames"] = frames;
 }
 

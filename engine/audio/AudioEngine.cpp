@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundDecoder.h"
 #include "engine/audio/SoundFileLookup.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/files/FileUtils.h"
 
 namespace ze {
@@ -70,6 +74,7 @@ struct AudioEngine::Impl {
 
     const AudioEngine& owner;
     AudioDevice device;
+    SoundDecoder decoder;                                 // after the device: it goes first
     std::unordered_map<std::string, Mix_Chunk*> effects;  // by full path
     std::unordered_map<std::string, Mix_Music*> tracks;   // by full path
     SoundFileLookup names;                                // names already logged as unplayable
@@ -92,6 +97,8 @@ struct AudioEngine::Impl {
         for (size_t channel = 0; channel < voices.size(); ++channel)
             halt(channel);
         haltMusic();
+        decoder.drop(SoundDecoder::Kind::Effect);
+        decoder.drop(SoundDecoder::Kind::Music);
         for (auto& [path, chunk] : effects)
             Mix_FreeChunk(chunk);
         effects.clear();
@@ -181,46 +188,79 @@ struct AudioEngine::Impl {
         return -1;
     }
 
-    // The cached sound for name, decoded by load(full path) on first use; null after logging
-    // (once per name) that it cannot be played.
-    template <typename Sound, typename Load>
-    Sound* cached(std::unordered_map<std::string, Sound*>& cache, const std::string& name, Load load)
+    static Mix_Chunk*& soundOf(SoundDecoder::Result& result, Mix_Chunk*) { return result.chunk; }
+    static Mix_Music*& soundOf(SoundDecoder::Result& result, Mix_Music*) { return result.music; }
+
+    // A decode's sound into cache; null after logging (once per name) that it cannot be played.
+    template <typename Sound>
+    Sound* adopt(std::unordered_map<std::string, Sound*>& cache, SoundDecoder::Result&& result)
+    {
+        Sound*& sound = soundOf(result, static_cast<Sound*>(nullptr));
+        if (!sound) {
+            if (names.firstReport(result.name))
+                log("AudioEngine: cannot decode sound file \"%s\" (%s)", result.name.c_str(), result.error.c_str());
+            return nullptr;
+        }
+        return cache.emplace(result.path, std::exchange(sound, nullptr)).first->second;
+    }
+
+    // The cached sound for name: taken from the decoder when it was asked for ahead (waiting for
+    // that file alone if the worker is on it), otherwise decoded here by decode(full path).
+    template <typename Sound, typename Decode>
+    Sound* cached(std::unordered_map<std::string, Sound*>& cache, SoundDecoder::Kind kind, const std::string& name,
+                  Decode decode)
     {
         const std::string path = names.resolve(name);
         if (path.empty())
             return nullptr;
         if (auto it = cache.find(path); it != cache.end())
             return it->second;
-        Sound* sound = load(path.c_str());
-        if (!sound) {
-            if (names.firstReport(name))
-                log("AudioEngine: cannot decode sound file \"%s\" (%s)", name.c_str(), Mix_GetError());
-            return nullptr;
+        SoundDecoder::Result result;
+        if (std::optional<SoundDecoder::Result> taken = decoder.take(kind, path)) {
+            result = std::move(*taken);
+        } else {
+            result.name = name;
+            result.path = path;
+            soundOf(result, static_cast<Sound*>(nullptr)) = decode(path);
+            if (!result.decoded())
+                result.error = Mix_GetError();
         }
-        cache.emplace(path, sound);
-        return sound;
+        return adopt(cache, std::move(result));
     }
 
     Mix_Chunk* effect(const std::string& name)
     {
-        return cached(effects, name, [](const char* path) -> Mix_Chunk* {
-            // Closed here: SDL_mixer leaks a stream it was told to close when the file is too short.
-            SDL_RWops* file = SDL_RWFromFile(path, "rb");
-            if (!file)
-                return nullptr;
-            Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
-            SDL_RWclose(file);
-            return chunk;
-        });
+        return cached(effects, SoundDecoder::Kind::Effect, name, SoundDecoder::decodeEffect);
     }
 
     Mix_Music* track(const std::string& name)
     {
-        return cached(tracks, name, [](const char* path) {
-            Mix_Music* music = Mix_LoadMUS(path);
-            // The decoder was picked by the extension; a mislabelled file is known by its content.
-            return music ? music : Mix_LoadMUSType_RW(SDL_RWFromFile(path, "rb"), MUS_NONE, SDL_TRUE);
-        });
+        return cached(tracks, SoundDecoder::Kind::Music, name, SoundDecoder::openMusic);
+    }
+
+    // False when the file is missing.
+    template <typename Sound>
+    bool decodeAhead(const std::unordered_map<std::string, Sound*>& cache, SoundDecoder::Kind kind,
+                     const std::string& name)
+    {
+        const std::string path = names.resolve(name);
+        if (path.empty())
+            return false;
+        if (!cache.count(path)) {
+            decoder.decodeOnlyWhileWaited(gameTime());
+            decoder.queue(kind, name, path);
+        }
+        return true;
+    }
+
+    void takeDecodes()
+    {
+        for (SoundDecoder::Result& result : decoder.takeFinished(gameTime())) {
+            if (result.kind == SoundDecoder::Kind::Effect)
+                adopt(effects, std::move(result));
+            else
+                adopt(tracks, std::move(result));
+        }
     }
 
     // Runs action on the channel of a live play; nothing for a stale or invalid id.
@@ -312,6 +352,7 @@ void AudioEngine::stopBackgroundMusic(bool releaseData)
         return;
     impl->haltMusic();
     if (releaseData) {
+        impl->decoder.drop(SoundDecoder::Kind::Music);
         for (auto& [path, music] : impl->tracks)
             Mix_FreeMusic(music);
         impl->tracks.clear();
@@ -453,12 +494,39 @@ bool AudioEngine::preloadEffect(const std::string& path)
     return impl && impl->effect(path);
 }
 
+bool AudioEngine::preloadEffectAsync(const std::string& path)
+{
+    Impl* impl = ready();
+    return impl && impl->decodeAhead(impl->effects, SoundDecoder::Kind::Effect, path);
+}
+
+bool AudioEngine::preloadBackgroundMusicAsync(const std::string& path)
+{
+    Impl* impl = ready();
+    return impl && impl->decodeAhead(impl->tracks, SoundDecoder::Kind::Music, path);
+}
+
+void AudioEngine::processDecodes()
+{
+    if (Impl* impl = opened())
+        impl->takeDecodes();
+}
+
+size_t AudioEngine::getPendingDecodeCount() const
+{
+    const Impl* impl = opened();
+    return impl ? impl->decoder.pendingCount() : 0;
+}
+
 void AudioEngine::unloadEffect(const std::string& path)
 {
     Impl* impl = opened();
     if (!impl)
         return;
-    auto it = impl->effects.find(FileUtils::getInstance()->fullPathForFilename(path));
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (std::optional<SoundDecoder::Result> pending = impl->decoder.take(SoundDecoder::Kind::Effect, full))
+        pending->freeSound();
+    auto it = impl->effects.find(full);
     if (it == impl->effects.end())
         return;
     for (size_t channel = 0; channel < impl->voices.size(); ++channel)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+
 namespace ze {
+
+class Scheduler;
 
 enum class EffectState { Stopped, Playing, Paused };
 
@@ -25,6 +30,14 @@ enum class EffectState { Stopped, Playing, Paused };
 // sound, only silently. SDL_AUDIODRIVER picks a driver; tests use "dummy", or "disk" with
 // SDL_DISKAUDIOFILE to capture what was mixed. If not even the fallback opens, every call is a
 // harmless no-op. Main thread only.
+//
+// The preloads ending in Async return at once and leave the decoding to a worker thread; the
+// main thread takes what it made once a frame (setScheduler), or at once when a sound is asked
+// for before its turn: the play waits for that file's decode and plays it then. (Decodes go one
+// at a time, and SDL_mixer decodes an OGG or MP3 effect under the device's lock: a play, or any
+// mixer call, may also wait for the one file the worker is on.) In game time the worker decodes
+// only while the frame's take waits for it, for every decode asked before it, so that what a run
+// writes (a decoder library's complaints about a broken file too) does not depend on timing.
 class AudioEngine {
 public:
     static constexpr int INVALID_ID = -1;
@@ -41,8 +54,9 @@ public:
     // Headless runs go faster or slower than real time and nobody listens: from this call on,
     // nothing more is sent to the device and each play holds its channel (or the music channel)
     // for its length in the game time given to setGameTime(), paused time not counted, so that a
-    // run's channels, and what it logs about them, repeat exactly. Call it before the first
-    // sound; destroyInstance() returns to the device. A browser's page keeps its own audio clock.
+    // run's channels, and what it logs about them, repeat exactly; decodes asked for ahead run
+    // while processDecodes() waits for them, for the same reason. Call it before the first sound;
+    // destroyInstance() returns to the device. A browser's page keeps its own audio clock.
     void useGameTime();
     bool usesGameTime() const { return m_gameTime; }
     // The game time in seconds (only read while useGameTime() holds).
@@ -85,6 +99,21 @@ public:
     // ---- cache ----
     // Decodes the effect into the cache (keyed by its full path). False when it cannot be played.
     bool preloadEffect(const std::string& path);
+    // Asks for the effect, or the music track, to be decoded ahead on the worker thread. False
+    // only when the file is missing (logged); one that does not decode is logged by name when its
+    // decode is taken, and plays nothing, as with preloadEffect.
+    bool preloadEffectAsync(const std::string& path);
+    bool preloadBackgroundMusicAsync(const std::string& path);
+    // Takes the decodes the worker has finished into the cache, in the order they were asked
+    // for, up to the first still under way (in game time: has them all made). The scheduler
+    // given to setScheduler (the director's) runs it every frame; without one, a decode is taken
+    // when its sound is needed. A browser decodes on threads of its own and gives each sound to
+    // its play: there is nothing to take.
+    void processDecodes();
+    // Holds the scheduler while it runs processDecodes each frame; null stops it.
+    void setScheduler(Scheduler* scheduler);
+    // Decodes asked for ahead and not taken yet.
+    size_t getPendingDecodeCount() const;
     // Frees the cached effect; plays of it stop.
     void unloadEffect(const std::string& path);
     bool isEffectCached(const std::string& path) const;
@@ -109,6 +138,7 @@ private:
     float m_effectsVolume = 1.0f;
     bool m_gameTime = false;
     double m_gameSeconds = 0;
+    RefPtr<Scheduler> m_scheduler;
     std::unique_ptr<Impl> m_impl;  // last: it reads the settings above until it is gone
 };
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/Scheduler.h"
+
 namespace ze {
 
 namespace {
@@ -15,6 +17,8 @@ AudioEngine* AudioEngine::getInstance()
 
 void AudioEngine::destroyInstance()
 {
+    if (s_instance)
+        s_instance->setScheduler(nullptr);
     delete s_instance;
     s_instance = nullptr;
 }
@@ -32,6 +36,15 @@ void AudioEngine::useGameTime()
 bool AudioEngine::isReady() const
 {
     return opened() != nullptr;
+}
+
+void AudioEngine::setScheduler(Scheduler* scheduler)
+{
+    if (m_scheduler)
+        m_scheduler->unscheduleUpdate(this);
+    m_scheduler = scheduler;
+    if (m_scheduler)
+        m_scheduler->scheduleUpdate(this, 0, false, [this](float) { processDecodes(); });
 }
 
 }  // namespace ze

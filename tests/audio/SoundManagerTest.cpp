@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "Data/AllUserData.h"
 #include "Data/PublicApi.h"
 #include "SoundFiles.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Scheduler.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -68,6 +72,13 @@ private:
 TEST_F(SoundManagerTest, FirstUsePreloadsTheCatalogue)
 {
     EXPECT_EQ(SoundManager::GetInstance(), sound);
+    // The catalogue decodes on the engine's worker; the director's frames take it in.
+    ze::Scheduler* frames = ze::Director::getInstance()->getScheduler();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio->getPendingDecodeCount() > 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frames->update(1.0f / 60);
+    }
     const auto& waves = sound->getPreloadedWaves();
     for (const char* name : {"fruit_new_nv0.ogg", "fruit_new_nv1.ogg", "fruit_new_nv2.ogg", "fruit_new_nv3.ogg",
                              "fruit_new_nv4.ogg", "ui_star01.mp3", "ui_star03.mp3", "fruit_gril_cut.wav",

@@ -7,6 +7,7 @@
 
 #include "engine/audio/SoundFileLookup.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/files/FileUtils.h"
 
 // The browser's side: Web Audio on one AudioContext. Sounds are the files of the page's file
@@ -95,6 +96,11 @@ EM_JS(int, zaPreload, (const char* path), {
 });
 EM_JS(int, zaIsCached, (const char* path), {
     return Module.zestrelAudio.buffers[UTF8ToString(path)] instanceof AudioBuffer ? 1 : 0;
+});
+EM_JS(int, zaDecoding, (), {
+    var buffers = Module.zestrelAudio.buffers, count = 0;
+    for (var path in buffers) if (Array.isArray(buffers[path])) ++count;
+    return count;
 });
 EM_JS(void, zaUnload, (const char* path), {
     var za = Module.zestrelAudio, name = UTF8ToString(path);
@@ -348,6 +354,25 @@ bool AudioEngine::preloadEffect(const std::string& path)
         return false;
     std::string full = impl->names.resolve(path);
     return !full.empty() && zaPreload(full.c_str());
+}
+
+// The browser's decodeAudioData already returns at once: every preload here is ahead of time.
+bool AudioEngine::preloadEffectAsync(const std::string& path)
+{
+    return preloadEffect(path);
+}
+
+bool AudioEngine::preloadBackgroundMusicAsync(const std::string& path)
+{
+    return preloadEffect(path);
+}
+
+// Each decoded buffer reaches its plays in the browser's own callback.
+void AudioEngine::processDecodes() {}
+
+size_t AudioEngine::getPendingDecodeCount() const
+{
+    return opened() ? static_cast<size_t>(zaDecoding()) : 0;
 }
 
 void AudioEngine::unloadEffect(const std::string& path)
