@@ -78,6 +78,10 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
             play->addTimeCallback(arg);
             continue;
         }
+        if (kind == LAYER_PAUSE && play) {
+            play->pauseCallback();
+            continue;
+        }
         if (kind == LAYER_GIFT)  // a gift dialog reads the moment it was offered at
             session().giftWhere = giftMomentOf(screenTag);
         if (kind == LAYER_GATES)  // the map arms the chosen level before it opens the gates
@@ -85,9 +89,14 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
         // Checked before the dialog is made: a dialog made and never shown keeps the actions it
         // started in its set-up, and with them itself, for ever.
         Placement place = placementOf(kind, screenTag);
+        ze::Node* parent = screen;
+        if (kind == LAYER_OVERGATEMODE && play) {  // where the board puts it when the play ends
+            parent = play->getDialogLayer();
+            place = {0, GameScene::kResultTag};
+        }
         if (kind == LAYER_GIFT)
             place.zOrder = GiftBagRoll::giftDialogZOrderOn(screen);
-        if (place.tag != ze::Node::INVALID_TAG && screen->getChildByTag(place.tag)) {
+        if (place.tag != ze::Node::INVALID_TAG && parent->getChildByTag(place.tag)) {
             ze::log("--dialog %d=%d: the screen already shows a dialog with tag %d", kindNumber, arg, place.tag);
             continue;
         }
@@ -98,6 +107,6 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
             ze::log("--dialog %d=%d: no such dialog in this build; the screen stays as it is", kindNumber, arg);
             continue;
         }
-        screen->addChild(dialog, place.zOrder, place.tag);
+        parent->addChild(dialog, place.zOrder, place.tag);
     }
 }
