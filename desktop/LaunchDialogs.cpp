@@ -42,9 +42,7 @@ Placement placementOf(LayerNode kind, int screenTag)
     case LAYER_MALL:  // the map's shop button, or the challenge screen's
         return screenTag == ScreenTag::Challenge ? Placement{1, UI_MallLayer::kChallengeTag}
                                                  : Placement{0, UI_MallLayer::kMapTag};
-    case LAYER_BUY:  // a prop of the play's bar, the challenge screen's list or the gates dialog's
-        if (screenTag == ScreenTag::Play)
-            return {0, UI_BuyLayer::kPlayTag};
+    case LAYER_BUY:  // the challenge screen's list or the gates dialog's (the play's bar opens its own)
         return screenTag == ScreenTag::Challenge ? Placement{1, UI_BuyLayer::kChallengeTag}
                                                  : Placement{1, UI_BuyLayer::kGatesTag};
     default:
@@ -80,6 +78,10 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
         }
         if (kind == LAYER_PAUSE && play) {
             play->pauseCallback();
+            continue;
+        }
+        if (kind == LAYER_BUY && play) {  // as a prop button without stock does
+            play->props().addBuy(arg);
             continue;
         }
         if (kind == LAYER_GIFT)  // a gift dialog reads the moment it was offered at
