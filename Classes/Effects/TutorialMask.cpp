@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scene/ScreenFit.h"
 #include "engine/base/Log.h"
 #include "engine/math/Rect.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
 
@@ -19,9 +18,6 @@ namespace {
 constexpr float kScreenWidth = 540;
 constexpr float kScreenHeight = 960;
 constexpr uint8_t kMaskOpacity = 127;
-// A shorter window shows the 540-wide layout scaled down, with strips of the screen's backdrop
-// beside it; the mask reaches this far past each side so that it darkens those strips too.
-constexpr float kBeyondSides = 300;
 // Stands in for the guide circle's size when its picture is missing, so the mask still works.
 constexpr Size kFallbackSpot(128, 128);
 const char* const kCirclePicture = "f_newguide/newguide_circle.png";
@@ -58,18 +54,6 @@ struct MaskLook {
     bool spotSwallows;
 };
 
-// Beside the band [bottom, top], past the layout's sides: touches there reach nothing anyway.
-void addSideShades(ze::Node* parent, float bottom, float top, uint8_t opacity)
-{
-    if (ze::Director::getInstance()->getWinSize().height >= kScreenHeight)
-        return;
-    for (float x : {-kBeyondSides, kScreenWidth}) {
-        auto* shade = ze::LayerColor::create(ze::Color4B(0, 0, 0, opacity), kBeyondSides, top - bottom);
-        shade->setPosition(x, bottom);
-        parent->addChild(shade);
-    }
-}
-
 // Four panels tiling the band [bottom, top] of the screen around spot, then the spot panel.
 void addMask(ze::Node* parent, float bottom, float top, const Rect& spot, const MaskLook& look,
              const TutorialMask::TouchListener& spotListener)
@@ -83,7 +67,8 @@ void addMask(ze::Node* parent, float bottom, float top, const Rect& spot, const 
     };
     for (const Rect& rect : surround)
         addPanel(parent, rect, look.surroundOpacity, look.surroundListener, true);
-    addSideShades(parent, bottom, top, look.surroundOpacity);
+    // On a shorter screen the strips beside the layout darken with it.
+    ScreenFit::shadeBeside(parent, bottom, top, look.surroundOpacity);
     addPanel(parent, spot, look.spotOpacity, &spotListener, look.spotSwallows)->setName(TutorialMask::kSpotName);
 }
 
