@@ -42,9 +42,7 @@ Placement placementOf(LayerNode kind, int screenTag)
     case LAYER_MALL:  // the map's shop button, or the challenge screen's
         return screenTag == ScreenTag::Challenge ? Placement{1, UI_MallLayer::kChallengeTag}
                                                  : Placement{0, UI_MallLayer::kMapTag};
-    case LAYER_BUY:  // a prop of the play's bar, the challenge screen's list or the gates dialog's
-        if (screenTag == ScreenTag::Play)
-            return {0, UI_BuyLayer::kPlayTag};
+    case LAYER_BUY:  // the challenge screen's list or the gates dialog's (the play's bar opens its own)
         return screenTag == ScreenTag::Challenge ? Placement{1, UI_BuyLayer::kChallengeTag}
                                                  : Placement{1, UI_BuyLayer::kGatesTag};
     default:
@@ -78,6 +76,14 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
             play->addTimeCallback(arg);
             continue;
         }
+        if (kind == LAYER_PAUSE && play) {
+            play->pauseCallback();
+            continue;
+        }
+        if (kind == LAYER_BUY && play) {  // as a prop button without stock does
+            play->props().addBuy(arg);
+            continue;
+        }
         if (kind == LAYER_GIFT)  // a gift dialog reads the moment it was offered at
             session().giftWhere = giftMomentOf(screenTag);
         if (kind == LAYER_GATES)  // the map arms the chosen level before it opens the gates
@@ -85,9 +91,14 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
         // Checked before the dialog is made: a dialog made and never shown keeps the actions it
         // started in its set-up, and with them itself, for ever.
         Placement place = placementOf(kind, screenTag);
+        ze::Node* parent = screen;
+        if (kind == LAYER_OVERGATEMODE && play) {  // where the board puts it when the play ends
+            parent = play->getDialogLayer();
+            place = {0, GameScene::kResultTag};
+        }
         if (kind == LAYER_GIFT)
             place.zOrder = GiftBagRoll::giftDialogZOrderOn(screen);
-        if (place.tag != ze::Node::INVALID_TAG && screen->getChildByTag(place.tag)) {
+        if (place.tag != ze::Node::INVALID_TAG && parent->getChildByTag(place.tag)) {
             ze::log("--dialog %d=%d: the screen already shows a dialog with tag %d", kindNumber, arg, place.tag);
             continue;
         }
@@ -98,6 +109,6 @@ void openLaunchDialogs(ze::Layer* screen, int screenTag, const std::vector<std::
             ze::log("--dialog %d=%d: no such dialog in this build; the screen stays as it is", kindNumber, arg);
             continue;
         }
-        screen->addChild(dialog, place.zOrder, place.tag);
+        parent->addChild(dialog, place.zOrder, place.tag);
     }
 }

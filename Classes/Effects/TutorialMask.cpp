@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scene/ScreenFit.h"
 #include "engine/base/Log.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Sprite.h"
@@ -66,6 +67,8 @@ void addMask(ze::Node* parent, float bottom, float top, const Rect& spot, const 
     };
     for (const Rect& rect : surround)
         addPanel(parent, rect, look.surroundOpacity, look.surroundListener, true);
+    // On a shorter screen the strips beside the layout darken with it.
+    ScreenFit::shadeBeside(parent, bottom, top, look.surroundOpacity);
     addPanel(parent, spot, look.spotOpacity, &spotListener, look.spotSwallows)->setName(TutorialMask::kSpotName);
 }
 

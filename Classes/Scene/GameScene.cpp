@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr int kMarginZOrder = 100000;  // above every layer of the play
+// Above every layer of the play (those of the same z are added before the margins), below its
+// dialogs and gift bag, whose dims reach over the margins.
+constexpr int kMarginZOrder = GameScene::kDialogLayerZOrder - 1;
 
 AllUserData* profile() { return PublicApi::GetInstance()->getUserData(); }
 

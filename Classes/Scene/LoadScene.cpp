@@ -10,6 +10,7 @@
 #include "Dialogs/ShopLedger.h"
 #include "Host/HostBridge.h"
 #include "Scene/LaunchLists.h"
+#include "Scene/ScreenFit.h"
 #include "Scene/ScreenRegistry.h"
 #include "Host/HostCallsOut.h"
 #include "engine/actions/Actions.h"
@@ -163,8 +164,13 @@ bool LoadScene::initWithType(SceneChangeEnum type)
 
 void LoadScene::addLoading()
 {
-    if (ze::Node* screen = ze::ui::CSLoader::createNode("f_load/load.csb"))
-        addChild(screen);
+    if (ze::Node* screen = ze::ui::CSLoader::createNode("f_load/load.csb")) {
+        // Fitted like the title that follows it, so a shorter screen does not cut off its top.
+        ze::Layer* fitted = ze::Layer::create();
+        fitted->addChild(screen);
+        ScreenFit::fit(fitted, "f_fengm/f_fm_bg.png");
+        addChild(fitted);
+    }
     startSession();
 }
 

@@ -2,6 +2,7 @@
 
 
 #include "Scene/LoadScene.h"
+#include "Scene/ScreenFit.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -50,6 +51,7 @@ void MapStory::initDialog(int step)
     ze::LayerColor* backdrop = ze::LayerColor::create(ze::Color4B(0, 0, 0, kBackdropOpacity), 540, 960);
     // Only the backdrop is see-through: the page on it shows in full.
     backdrop->setCascadeOpacityEnabled(false);
+    ScreenFit::shadeBeside(backdrop, 0, 960, kBackdropOpacity);
     m_map.storyLayer()->addChild(backdrop, kBackdropZOrder, kBackdropName);
     showPage(backdrop, step);
     addListener(backdrop, step + 1);

@@ -5,11 +5,14 @@
 #include "Scene/PlayNodes.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
 constexpr int kBackdropZOrder = -100;
+// Past each side of the layout: wider than the strips of the shortest screen (90 units at 720).
+constexpr float kBeyondSides = 300;
 
 }  // namespace
 
@@ -37,4 +40,15 @@ void ScreenFit::fit(ze::Layer* screen, const char* backdrop)
     // A little darker, so the strips read as a frame around the screen rather than as part of it.
     behind->setColor(ze::Color3B(200, 205, 215));
     screen->addChild(behind, kBackdropZOrder);
+}
+
+void ScreenFit::shadeBeside(ze::Node* parent, float bottom, float top, uint8_t opacity)
+{
+    if (ze::Director::getInstance()->getWinSize().height >= kLayoutHeight)
+        return;
+    for (float x : {-kBeyondSides, kLayoutWidth}) {
+        auto* shade = ze::LayerColor::create(ze::Color4B(0, 0, 0, opacity), kBeyondSides, top - bottom);
+        shade->setPosition(x, bottom);
+        parent->addChild(shade, -1);
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 namespace ze {
 class Layer;
-}
+class Node;
+}  // namespace ze
 
 // The navigation screens are laid out for 540 x 960. On a shorter design area a screen shows
 // all of its layout, scaled down about the bottom centre; the strips beside it show the screen's
@@ -15,4 +18,7 @@ public:
 
     // Scales screen to fit and puts backdrop (a picture file) behind it; nothing at full height.
     static void fit(ze::Layer* screen, const char* backdrop);
+    // A shade of the layout's width (parent at the layout's origin) dims the strips beside a fitted
+    // screen too: black panels of opacity beside the band [bottom, top]; nothing at full height.
+    static void shadeBeside(ze::Node* parent, float bottom, float top, uint8_t opacity);
 };

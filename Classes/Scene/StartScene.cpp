@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <variant>
 
 #include "Data/AllUserData.h"
 #include "Data/ReadLevels.h"
@@ -42,6 +44,18 @@ constexpr int kTitleAdvertisement = 1001;
 AllUserData* profile()
 {
     return PublicApi::GetInstance()->getUserData();
+}
+
+// The flag is saved as the first login opens: a game closed before the player's name was in
+// comes back with the new player's name and no first wheel turn, and owes the player the dialog.
+bool firstLoginCutShort(const AllUserData& user)
+{
+    if (user.getIsFirstWheel())
+        return false;
+    for (const AllUserData::Field& field : AllUserData::fields())
+        if (std::string(field.key) == "strUserName")
+            return user.getUserName() == std::get<std::string>(field.defaultValue);
+    return false;
 }
 
 void playEffect(const char* file)
@@ -257,7 +271,7 @@ bool StartScene::openDialog(const DialogPlace& place, int arg)
 void StartScene::addFirstLogin()
 {
     AllUserData* user = profile();
-    if (user->getIsFirstPlayer())
+    if (user->getIsFirstPlayer() && !firstLoginCutShort(*user))
         return;
     user->setIsFirstPlayer(true);
     user->saveData();

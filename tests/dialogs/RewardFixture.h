@@ -37,6 +37,7 @@ protected:
         setPlayer(5, 5);
         AllUserData* user = profile();
         user->setIsFirstPlayer(true);
+        user->setUserName("Kiwi42");  // the first login's name is in
         user->setIsFirstWheel(true);
         user->setIsFirstPlayer_challenge_process(0);
         const std::tm today = PublicApi::GetInstance()->GetCurTime();

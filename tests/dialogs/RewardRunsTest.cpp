@@ -208,7 +208,7 @@ TEST(RewardRuns, TheWheelClockReachesAReadyTurnAfter600SecondsAcrossARestart)
 TEST(RewardRuns, AProgramStoppedMidSpinKeepsThePrizeAndTheTurnIsUsed)
 {
     Player player;
-    player.set("bIsFirstPlayer=true bIsFirstWheel=false bIsFirstPlayer_map=true bIsFirstPlayer_challenge_process=0 "
+    player.set("bIsFirstPlayer=true strUserName=Kiwi42 bIsFirstWheel=false bIsFirstPlayer_map=true bIsFirstPlayer_challenge_process=0 "
                "bIsLimitWheel=true sLastYear=2026 "
                "sLastMonth=12 sLastDay=2");
     player.run(6, {"4 " + std::string(kWheelStart)}, "--dialog 1 " + day(2));

@@ -192,6 +192,27 @@ TEST_F(LoginJourney, ANameAlreadyTakenIsRefusedWithTheMessageAndTheDialogStays)
     EXPECT_LT(message[0] + message[1] + message[2], 3 * 110);
 }
 
+TEST_F(LoginJourney, AGameClosedDuringTheFirstLoginOffersItAgainUntilANameIsIn)
+{
+    GameRun game(folder, "closed");
+    ASSERT_EQ(game.run(url + " --seed 33", 2), 0) << game.log;
+    ASSERT_NE(game.tree.find("\"Panel_bg_k1\""), std::string::npos) << "a new player's first login";
+    EXPECT_EQ(game.savedString("strUserName"), "helloGirl");
+
+    ASSERT_EQ(game.run(url + " --seed 34", 2), 0) << game.log;
+    EXPECT_NE(game.tree.find("\"Panel_bg_k1\""), std::string::npos) << "the next launch opens it again";
+
+    ASSERT_EQ(game.run(url + " --seed 35", 9, kFirstLogin), 0) << game.log;
+    const std::string name = game.savedString("strUserName");
+    ASSERT_TRUE(drawnName(name)) << name;
+    EXPECT_NE(game.tree.find("\"Panel_color\""), std::string::npos) << "the wheel guide";
+
+    // Closed on the wheel guide, before the first turn: the name is in, the dialog stays away.
+    ASSERT_EQ(game.run(url + " --seed 36", 3), 0) << game.log;
+    EXPECT_EQ(game.tree.find("\"Panel_bg_k1\""), std::string::npos);
+    EXPECT_EQ(game.savedString("strUserName"), name);
+}
+
 TEST_F(LoginJourney, TheBotTakesTheFirstLogin)
 {
     // Longer runs until the name is in, so the bot has gone no further than the title's guide.

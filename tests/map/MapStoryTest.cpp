@@ -3,7 +3,6 @@
 #include "Data/Session.h"
 #include "Scene/MapMarker.h"
 #include "Scene/MapStory.h"
-#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
@@ -45,7 +44,7 @@ protected:
             if (node && node->isVisible())
                 shown += shown.empty() ? text : std::string("+") + text;
         }
-        auto* portrait = dynamic_cast<ze::Sprite*>(ze::ui::Helper::findByName(page, "portrait"));
+        ze::Node* portrait = ze::ui::Helper::findByName(page, "portrait");
         const std::string who = portrait && page->getPosition() == ze::Vec2(238, 342) ? "girl"
                                 : portrait && page->getPosition() == ze::Vec2(195, 303) ? "sister"
                                                                                          : "?";
