@@ -12,8 +12,9 @@
 #   -j JOBS        plays at once (default: the number of cores)
 #   -d BUILD_DIR   the build whose zestrel plays (default build-asan, made by ZESTREL_SANITIZE=1 ./test.sh)
 #   --seed FIRST   the first play's seed; play i has FIRST + i (default 1)
-#   --run-for S    game seconds a play may take (default 200: a 60-s clock, a bought time bag's
-#                  40 s, the add-time offers taken, the first challenge's guides and the result)
+#   --run-for S    game seconds a play may take (default 300: the longest play a bot can make, a
+#                  60-s clock with a time bag's 40 s and three add-time offers' 40 s each, 220 s,
+#                  and the offers' countdowns, the first challenge's guides and the result)
 #   --backend B    offscreen (default: every frame drawn, through Mesa's software driver) or none
 #   --plays-of L   the kinds, comma-separated (default: the lesson levels 1-4, a spread of levels
 #                  and every challenge type 0-7)
@@ -26,7 +27,7 @@ plays=
 jobs=$(nproc 2>/dev/null || echo 2)
 dir=build-asan
 seed=1
-run_for=200
+run_for=300
 backend=offscreen
 kinds="level=1,level=2,level=3,level=4,level=9,level=23,level=41,level=66,level=88,level=117,level=139,level=160"
 kinds+=",challenge=0,challenge=1,challenge=2,challenge=3,challenge=4,challenge=5,challenge=6,challenge=7"
