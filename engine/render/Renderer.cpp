@@ -45,6 +45,14 @@ struct Bounds {
     {
         return !empty && !b.empty && minX <= b.maxX && b.minX <= maxX && minY <= b.maxY && b.minY <= maxY;
     }
+    // The box both cover (empty when they do not meet).
+    Bounds intersection(const Bounds& b) const
+    {
+        Bounds i{std::max(minX, b.minX), std::max(minY, b.minY), std::min(maxX, b.maxX), std::min(maxY, b.maxY), false};
+        i.empty = empty || b.empty || i.minX > i.maxX || i.minY > i.maxY;
+        return i;
+    }
+    float area() const { return empty ? 0 : (maxX - minX) * (maxY - minY); }
     static Bounds of(const V2F_C4B_T2F* v, size_t count)
     {
         Bounds b;
@@ -158,10 +166,9 @@ struct Renderer::Impl {
     // False when the geometry is wholly outside the clip, or outside the design area (which the
     // GL viewport clips to): it would change no pixel, so a long scrolled map or list draws only
     // what its window shows.
-    bool add(const V2F_C4B_T2F* v, size_t vertexCount, const uint16_t* idx, size_t indexCount,
-             const RenderState& state, Renderer& renderer)
+    bool add(const V2F_C4B_T2F* v, size_t vertexCount, const Bounds& bounds, const uint16_t* idx,
+             size_t indexCount, const RenderState& state, Renderer& renderer)
     {
-        const Bounds bounds = Bounds::of(v, vertexCount);
         if (!clip().overlaps(bounds))
             return false;
         Batch& batch = batchFor(state, vertexCount, bounds, renderer);
@@ -177,19 +184,16 @@ struct Renderer::Impl {
     Bounds designArea() const { return {0, 0, designSize.width, designSize.height, false}; }
     Bounds clip() const { return clips.empty() ? designArea() : clips.back(); }
 
-    // The design-space area a quad (a parallelogram) covers inside the clip; its share of the
-    // clip is taken from its bounds, which is exact for quads that are not rotated.
-    float coveredArea(const Quad& q) const
+    // The design-space area a quad (a parallelogram, within bounds) covers inside the clip; its
+    // share inside is taken from its bounds, which is exact for quads that are not rotated.
+    float coveredArea(const Quad& q, const Bounds& bounds) const
     {
-        const float ax = q.br.position.x - q.bl.position.x, ay = q.br.position.y - q.bl.position.y;
-        const float bx = q.tl.position.x - q.bl.position.x, by = q.tl.position.y - q.bl.position.y;
-        const Bounds b = Bounds::of(&q.bl, 4), c = clip();
-        const float boundsArea = (b.maxX - b.minX) * (b.maxY - b.minY);
+        const float boundsArea = bounds.area();
         if (boundsArea <= 0)
             return 0;
-        const float w = std::max(0.f, std::min(b.maxX, c.maxX) - std::max(b.minX, c.minX));
-        const float h = std::max(0.f, std::min(b.maxY, c.maxY) - std::max(b.minY, c.minY));
-        return std::fabs(ax * by - ay * bx) * (w * h / boundsArea);
+        const float ax = q.br.position.x - q.bl.position.x, ay = q.br.position.y - q.bl.position.y;
+        const float bx = q.tl.position.x - q.bl.position.x, by = q.tl.position.y - q.bl.position.y;
+        return std::fabs(ax * by - ay * bx) * (bounds.intersection(clip()).area() / boundsArea);
     }
 
     // Keeps vertexUniforms parallel to vertices once a program reading uniforms per vertex has
@@ -454,10 +458,11 @@ void Renderer::addQuad(const Quad& quad, const RenderState& state)
 {
     if (m_impl->skippingFrame)
         return;
-    if (!m_impl->add(&quad.bl, 4, kQuadIndices, 6, state, *this))
+    const Bounds bounds = Bounds::of(&quad.bl, 4);
+    if (!m_impl->add(&quad.bl, 4, bounds, kQuadIndices, 6, state, *this))
         return;
     ++m_impl->quads;
-    m_impl->quadArea += m_impl->coveredArea(quad);
+    m_impl->quadArea += m_impl->coveredArea(quad, bounds);
     if (quad.bl.color.a == 0 && quad.br.color.a == 0 && quad.tl.color.a == 0 && quad.tr.color.a == 0)
         ++m_impl->transparentQuads;
 }
@@ -473,7 +478,7 @@ void Renderer::addTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, con
 {
     if (m_impl->skippingFrame || vertexCount == 0 || indexCount == 0 || vertexCount > kMaxVertices)
         return;
-    m_impl->add(vertices, vertexCount, indices, indexCount, state, *this);
+    m_impl->add(vertices, vertexCount, Bounds::of(vertices, vertexCount), indices, indexCount, state, *this);
 }
 
 void Renderer::flush()
@@ -503,12 +508,8 @@ void Renderer::pushScissor(const Rect& designRect)
         r = Rect(minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY));
     }
     d.scissors.push_back(r);
-    Bounds clip{designRect.getMinX(), designRect.getMinY(), designRect.getMaxX(), designRect.getMaxY(), false};
-    const Bounds outer = d.clips.empty() ? d.designArea() : d.clips.back();
-    clip = {std::max(clip.minX, outer.minX), std::max(clip.minY, outer.minY), std::min(clip.maxX, outer.maxX),
-            std::min(clip.maxY, outer.maxY), false};
-    clip.empty = clip.minX > clip.maxX || clip.minY > clip.maxY;
-    d.clips.push_back(clip);
+    const Bounds rect{designRect.getMinX(), designRect.getMinY(), designRect.getMaxX(), designRect.getMaxY(), false};
+    d.clips.push_back(rect.intersection(d.clip()));
     if (d.useGL)
         d.applyScissor();
 }
